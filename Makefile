@@ -1,0 +1,42 @@
+# The front door. Every target installs the packages it needs, then hands over to CMake.
+
+BUILD_PACKAGES := g++ cmake ninja-build bison libcrypt-dev libncurses-dev
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev python3 tmux ed indent
+LINT_PACKAGES := $(TEST_PACKAGES) clang-format clang-tidy
+
+JOBS := $(shell getconf _NPROCESSORS_ONLN)
+SOURCES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h' -not -path '*/mudlib/*' 2>/dev/null)
+
+# $(call build,PRESET,TARGETS)
+build = cmake --preset $(1) --log-level=WARNING >/dev/null && cmake --build --preset $(1) --target $(2)
+
+.PHONY: all sanitized test lint format clean
+.NOTPARALLEL:
+
+all:
+	@tools/install-packages $(BUILD_PACKAGES)
+	@$(call build,release,all)
+
+sanitized:
+	@tools/install-packages $(BUILD_PACKAGES)
+	@$(call build,sanitize,all)
+
+test:
+	@tools/install-packages $(TEST_PACKAGES)
+	@$(call build,release,all test-programs)
+	@$(call build,sanitize,all test-programs)
+	ctest --preset release --parallel $(JOBS)
+	ctest --preset sanitize --parallel $(JOBS)
+
+lint:
+	@tools/install-packages $(LINT_PACKAGES)
+	@clang-format --dry-run --Werror $(SOURCES)
+	@$(call build,release,generated-sources)
+	@tools/tidy build/release $(JOBS)
+
+format:
+	@tools/install-packages clang-format
+	@clang-format -i $(SOURCES)
+
+clean:
+	rm -rf build

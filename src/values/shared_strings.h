@@ -1,0 +1,118 @@
+// Texts that are kept once. Equal shared strings have equal addresses, so
+// comparing two is comparing two words. Each is one block: the link of its hash
+// chain, a 16-bit reference count, then the text. A count of 0 means permanent,
+// which is also what a count becomes when it passes 65535.
+#pragma once
+
+#include "values/allocator.h"
+#include "values/ptr32.h"
+
+#include <string_view>
+#include <utility>
+
+namespace corvane {
+
+/// The length of the text that ends in the last word of its block; `prefix` bytes of the payload precede it.
+inline std::size_t block_text_length(const char* text, std::size_t prefix)
+{
+    const char* const last_word = text - prefix + payload_size(text - prefix) - sizeof(block_header);
+    const char* end = last_word < text ? text : last_word;
+    while (*end != '\0')
+        ++end;
+    return static_cast<std::size_t>(end - text);
+}
+
+/// A shared string, or none. The handle itself counts nothing, and fits in a record.
+class shared_string {
+public:
+    /// The chain link and the count lie before the text.
+    static constexpr std::size_t prefix_size = 6;
+
+    constexpr shared_string() = default;
+
+    static constexpr shared_string from_offset(std::int32_t offset)
+    {
+        shared_string string;
+        string.text_ = ptr32<char>::from_offset(offset);
+        return string;
+    }
+
+    constexpr std::int32_t offset() const { return text_.offset(); }
+    constexpr explicit operator bool() const { return offset() != 0; }
+    constexpr bool operator==(const shared_string& other) const { return offset() == other.offset(); }
+
+    const char* c_str() const { return &*text_; }
+    std::string_view view() const { return {c_str(), block_text_length(c_str(), prefix_size)}; }
+
+    void* block() const { return &*text_ - prefix_size; }
+    std::uint16_t& count() const { return reinterpret_cast<std::uint16_t*>(&*text_)[-1]; }
+
+private:
+    ptr32<char> text_;
+};
+
+/// The references handed out and the sum of their strings' block headers: "Total asked for" in the status report.
+struct string_demand {
+    std::uint32_t references = 0;
+    std::uint32_t header_sum = 0;
+};
+inline string_demand strings_asked_for;
+
+/// Stands in where a string had to be shared and could not be. Held for ever.
+inline shared_string substitute_string;
+
+void create_shared_string_table();
+
+/// The shared string equal to `text`, or none. Takes no reference.
+shared_string find_shared_string(std::string_view text);
+
+/// The shared string equal to `text` with one reference for the caller; none when memory is short.
+[[nodiscard]] shared_string share_string(std::string_view text);
+
+/// As share_string, but raises "Out of memory" rather than fail.
+[[nodiscard]] shared_string share_string_or_raise(std::string_view text);
+
+/// Takes a string whose last reference has gone out of the table.
+void free_shared_string(shared_string string);
+
+/// Adds one reference.
+inline shared_string reference_shared_string(shared_string string)
+{
+    ++strings_asked_for.references;
+    strings_asked_for.header_sum += header_of(string.block());
+    if (string.count() != 0)
+        ++string.count();
+    return string;
+}
+
+/// Drops one reference, and frees the string with the last.
+inline void release_shared_string(shared_string string)
+{
+    --strings_asked_for.references;
+    strings_asked_for.header_sum -= header_of(string.block());
+    if (string.count() != 0 && --string.count() == 0)
+        free_shared_string(string);
+}
+
+/// Holds one reference (or none) across calls that can raise.
+class owned_string {
+public:
+    explicit owned_string(shared_string string) : string_{string} {}
+    owned_string(const owned_string&) = delete;
+    owned_string& operator=(const owned_string&) = delete;
+    ~owned_string()
+    {
+        if (string_)
+            release_shared_string(string_);
+    }
+
+    shared_string get() const { return string_; }
+
+    /// Hands the reference to the caller.
+    [[nodiscard]] shared_string take() { return std::exchange(string_, {}); }
+
+private:
+    shared_string string_;
+};
+
+} // namespace corvane
