@@ -94,6 +94,18 @@ inline void release_shared_string(shared_string string)
         free_shared_string(string);
 }
 
+/// Visits every shared string. The visitor may free the one it is given.
+void for_each_shared_string(void (*visit)(shared_string));
+
+/// Sends the table's lines of the status report to the command giver. Returns the bytes that the table takes.
+int print_shared_string_status(bool verbose);
+
+/// The bytes that go into the table itself and into the strings' links and counts.
+int shared_string_overhead();
+
+void gc_zero_shared_string_counts();
+void gc_mark_shared_string_table();
+
 /// Holds one reference (or none) across calls that can raise.
 class owned_string {
 public:

@@ -1,0 +1,19 @@
+// Pearson's hashing: each character steps the hash through one permutation of the bytes.
+// Every hash looks at the first `limit` characters only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace corvane {
+
+std::uint8_t hash_string8(std::string_view text, std::size_t limit);
+
+/// The high byte is hash_string8; the low byte is a second walk from another start.
+std::uint16_t hash_string16(std::string_view text, std::size_t limit);
+
+/// From 0 to `modulus` - 1, for a modulus of at most 65535.
+unsigned hash_string_modulo(std::string_view text, std::size_t limit, unsigned modulus);
+
+} // namespace corvane
