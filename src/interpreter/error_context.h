@@ -1,0 +1,51 @@
+// Recovery points. Where an error goes, and how it is reported on the way, depends on the innermost one.
+//
+// Whoever makes a context also catches error_jump, in the same scope, and puts the stacks in order.
+#pragma once
+
+#include "values/svalue.h"
+
+namespace corvane {
+
+/// What raise_runtime_error and the efun throw throw, after all reporting is done.
+struct error_jump {};
+
+enum error_context_kind {
+    ERROR_CONTEXT_NONE,             ///< nobody recovers: the program ends after the report
+    ERROR_CONTEXT_TOP_LEVEL,        ///< full report; both stacks are emptied, so no VXC frame may lie below
+    ERROR_CONTEXT_RECOVERING_APPLY, ///< short report; the apply tells the master and gives no answer
+    ERROR_CONTEXT_CATCH,            ///< no report; the message becomes caught_error_value
+};
+
+class error_context;
+inline const error_context* innermost_error_context = nullptr;
+
+class error_context {
+public:
+    explicit error_context(error_context_kind kind) : kind_{kind}, outer_{std::exchange(innermost_error_context, this)}
+    {
+    }
+    error_context(const error_context&) = delete;
+    error_context& operator=(const error_context&) = delete;
+    ~error_context() { innermost_error_context = outer_; }
+
+    static error_context_kind innermost_kind()
+    {
+        return innermost_error_context ? innermost_error_context->kind_ : ERROR_CONTEXT_NONE;
+    }
+
+private:
+    error_context_kind kind_;
+    const error_context* outer_;
+};
+
+/// How many errors are being reported at once.
+inline int nested_error_count = 0;
+
+/// On its way from an error or a throw to the catch that takes it over.
+inline svalue caught_error_value{};
+
+/// Raises an error whose message is `text`, as it stands.
+[[noreturn, gnu::cold]] void raise_error_text(std::string_view text);
+
+} // namespace corvane

@@ -1,0 +1,59 @@
+// An array is one counted block: a small header, then its items. Its size is
+// fixed for life, and every array of size 0 is the one static empty_array.
+//
+// The count has 16 bits. Once it reaches its maximum it sticks there, and only
+// the garbage collector can free the array.
+#pragma once
+
+#include "values/svalue.h"
+#include "values/wizlist_entry.h"
+
+namespace corvane {
+
+inline constexpr int max_array_size = 3000;
+
+struct array {
+    static constexpr std::int16_t stuck_count = INT16_MAX;
+
+    std::int16_t size;
+    std::int16_t ref;
+    ptr32<wizlist_entry> owner; ///< who is charged with the items, if anyone
+
+    svalue* begin() { return reinterpret_cast<svalue*>(this + 1); }
+    svalue* end() { return begin() + size; }
+    svalue& operator[](int index) { return begin()[index]; }
+    std::span<svalue> items() { return {begin(), end()}; }
+};
+
+static_assert(sizeof(array) == 8);
+
+/// Never freed: its count is stuck from the start.
+inline array empty_array{0, array::stuck_count, {}};
+
+/// A new array of `size` zeros with one reference. Raises on an illegal size, and when memory is short.
+[[nodiscard]] array& allocate(std::int64_t size);
+
+/// Frees an array whose items were moved out or released. Does not look at the count.
+void discard_array_block(array& items);
+
+inline array& reference_array(array& items)
+{
+    if (items.ref != array::stuck_count)
+        ++items.ref;
+    return items;
+}
+
+/// Drops one reference, and frees the array and its items with the last.
+inline void release_array(array& items)
+{
+    release_counted_value(array_value(items));
+}
+
+/// A new array of copies of the items `from` to `to` inclusive, cut to what exists.
+[[nodiscard]] array& copy_array_range(array& items, int from, int to);
+
+/// The items of `left`, then those of `right`; destructed objects become 0. The caller keeps its references, but an
+/// operand that has no other holder may be left full of zeros.
+[[nodiscard]] array& add_array(array& left, array& right);
+
+} // namespace corvane

@@ -1,0 +1,27 @@
+// On whose behalf the running code acts: who gets its output, and whose actions it adds to.
+#pragma once
+
+#include "values/object_record.h"
+
+namespace corvane {
+
+/// What this_player() answers.
+inline object* command_giver = nullptr;
+
+/// The user whose typed line is being carried out: what this_interactive() answers.
+inline object* active_user = nullptr;
+
+/// Brings the command giver back when the scope ends; nobody, if it was destructed meanwhile.
+class command_giver_scope {
+public:
+    command_giver_scope() = default;
+    explicit command_giver_scope(object* giver) { command_giver = giver; }
+    command_giver_scope(const command_giver_scope&) = delete;
+    command_giver_scope& operator=(const command_giver_scope&) = delete;
+    ~command_giver_scope() { command_giver = if_alive(saved_); }
+
+private:
+    object* saved_ = command_giver;
+};
+
+} // namespace corvane

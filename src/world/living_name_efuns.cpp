@@ -1,0 +1,26 @@
+#include "interpreter/efun_arguments.h"
+#include "world/living_names.h"
+
+namespace corvane {
+
+svalue* efun_set_living_name(svalue* sp)
+{
+    const auto name = string_argument(sp, 1);
+    if (!current_object->destructed())
+        set_living_name(*current_object, name);
+    return drop_arguments(sp);
+}
+
+svalue* efun_find_living(svalue* sp)
+{
+    const auto name = string_argument(sp, 1);
+    return replace_with_object(sp, lookup_living(name, living_kind::any));
+}
+
+svalue* efun_find_player(svalue* sp)
+{
+    const auto name = string_argument(sp, 1);
+    return replace_with_object(sp, lookup_living(name, living_kind::player));
+}
+
+} // namespace corvane
