@@ -1,0 +1,44 @@
+// Moving the programs of idle objects out to the swap file, and back.
+//
+// An object's program is only in memory (swap_num is -1), only in the file
+// (O_SWAPPED is set and the program is null), or in both. A program never
+// changes, so its image stays valid and is written once, however often the
+// object is swapped. While a program is out, its image keeps its references to
+// its name, its strings and the programs it inherits.
+#pragma once
+
+#include <cstdint>
+
+namespace corvane {
+
+struct object;
+
+/// For the status report.
+struct swap_statistics {
+    std::int32_t used_blocks = 0;
+    std::int32_t used_bytes = 0;
+    std::int32_t unswapped_blocks = 0; ///< Those of the used blocks whose program is in memory as well.
+    std::int32_t unswapped_bytes = 0;
+    std::int32_t free_blocks = 0;
+    std::int32_t free_bytes = 0;
+    std::int32_t file_size = 0;
+    std::uint32_t reused_bytes = 0;
+};
+
+swap_statistics current_swap_statistics();
+
+/// True when the program left memory. One that is shared, running or needed at any moment stays.
+bool swap(object& ob);
+
+/// Reads back the program of an object that has O_SWAPPED set. Runs no VXC code.
+/// Raises "Out of memory", and the object stays swapped, when there is no room for it; never at system privilege.
+void unswap_object(object& ob);
+
+/// For an object with a swap_num that is being freed or given another program: gives up its place in the file.
+/// Its program is in memory afterwards. Never raises.
+void remove_swap_entry(object& ob);
+
+/// At shutdown.
+void delete_swap_file();
+
+} // namespace corvane
