@@ -1,0 +1,189 @@
+#include "values/shared_strings.h"
+
+#include "values/gc_services.h"
+#include "values/messages.h"
+#include "values/runtime_error.h"
+#include "values/string_hash.h"
+
+#include <memory>
+#include <span>
+
+namespace corvane {
+namespace {
+
+constexpr std::size_t chain_count = 4096;
+constexpr std::size_t hashed_characters = 20;
+
+/// Within a chain, the string found most recently stands first.
+std::span<shared_string> chains;
+
+std::uint32_t distinct_strings = 0;
+std::uint32_t distinct_string_bytes = 0;
+std::uint64_t searches = 0;
+std::uint64_t entries_looked_at = 0;
+
+shared_string& next_in_chain(shared_string string)
+{
+    return *static_cast<shared_string*>(string.block());
+}
+
+std::uint32_t block_bytes(block_header header)
+{
+    return (header & block_size_mask) * sizeof(block_header);
+}
+
+shared_string& chain_of(std::string_view text)
+{
+    ++searches;
+    return chains[hash_string16(text, hashed_characters) % chain_count];
+}
+
+bool has_text(shared_string string, std::string_view text)
+{
+    // The block's size gives the length to within a word, which rules out most strings without reading them.
+    const std::size_t room = payload_size(string.block()) - shared_string::prefix_size;
+    if (room <= text.size() || room > text.size() + sizeof(block_header))
+        return false;
+    return std::string_view{string.c_str(), text.size()} == text && string.c_str()[text.size()] == '\0';
+}
+
+shared_string find_in_chain(shared_string& chain, std::string_view text)
+{
+    for (shared_string* link = &chain; *link; link = &next_in_chain(*link)) {
+        ++entries_looked_at;
+        const shared_string string = *link;
+        if (!has_text(string, text))
+            continue;
+        if (link != &chain) {
+            *link = next_in_chain(string);
+            next_in_chain(string) = std::exchange(chain, string);
+        }
+        return string;
+    }
+    return {};
+}
+
+shared_string add_to_chain(shared_string& chain, std::string_view text)
+{
+    auto* const block = static_cast<char*>(allocate_block(shared_string::prefix_size + text.size() + 1));
+    if (!block)
+        return {};
+    char* const characters = block + shared_string::prefix_size;
+    characters[text.copy(characters, text.size())] = '\0';
+
+    const auto string = shared_string::from_offset(arena_offset(characters));
+    next_in_chain(string) = std::exchange(chain, string);
+    string.count() = 1;
+
+    ++distinct_strings;
+    distinct_string_bytes += block_bytes(header_of(block));
+    ++strings_asked_for.references;
+    strings_asked_for.header_sum += header_of(block);
+    return string;
+}
+
+void print_demand(int bytes_used)
+{
+    const auto references = static_cast<std::int32_t>(strings_asked_for.references);
+    const auto bytes_asked = static_cast<std::int32_t>(block_bytes(strings_asked_for.header_sum) -
+                                                       strings_asked_for.references * shared_string::prefix_size);
+    const std::int64_t percent = bytes_asked > 0 ? std::int64_t{bytes_used} * 100 / bytes_asked : 0;
+    const double search_length = searches > 0 ? static_cast<double>(entries_looked_at) / searches : 0.0;
+
+    add_message("Total asked for\t\t\t%8d %8d\n", references, bytes_asked);
+    add_message("Space actually required/total string bytes %lld%%\n", static_cast<long long>(percent));
+    add_message("Searches: %llu    Average search length: %7.3f\n\n", static_cast<unsigned long long>(searches),
+                search_length);
+}
+
+} // namespace
+
+void create_shared_string_table()
+{
+    void* const table = allocate_block(chain_count * sizeof(shared_string));
+    if (!table)
+        fatal_error("Out of memory\n");
+    chains = {static_cast<shared_string*>(table), chain_count};
+    std::uninitialized_value_construct(chains.begin(), chains.end());
+
+    substitute_string = share_string("This string is used as a substitute if allocating another one failed.");
+    if (!substitute_string)
+        fatal_error("Out of memory\n");
+}
+
+shared_string find_shared_string(std::string_view text)
+{
+    return find_in_chain(chain_of(text), text);
+}
+
+shared_string share_string(std::string_view text)
+{
+    shared_string& chain = chain_of(text);
+    if (const shared_string found = find_in_chain(chain, text))
+        return reference_shared_string(found);
+
+    // Lengths are read from block sizes, so no text may go on behind a NUL.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return share_string(text.substr(0, nul));
+    return add_to_chain(chain, text);
+}
+
+shared_string share_string_or_raise(std::string_view text)
+{
+    const shared_string string = share_string(text);
+    if (!string)
+        raise_out_of_memory();
+    return string;
+}
+
+void free_shared_string(shared_string string)
+{
+    shared_string* link = &chain_of(string.view());
+    for (++entries_looked_at; *link != string; ++entries_looked_at)
+        link = &next_in_chain(*link);
+    *link = next_in_chain(string);
+
+    --distinct_strings;
+    distinct_string_bytes -= block_bytes(header_of(string.block()));
+    free_block(string.block());
+}
+
+void for_each_shared_string(void (*visit)(shared_string))
+{
+    for (shared_string string : chains) {
+        while (string)
+            visit(std::exchange(string, next_in_chain(string)));
+    }
+}
+
+int shared_string_overhead()
+{
+    return static_cast<int>(distinct_strings * shared_string::prefix_size + chains.size_bytes());
+}
+
+int print_shared_string_status(bool verbose)
+{
+    if (verbose) {
+        add_message("\nShared string hash table:\n");
+        add_message("-------------------------\t Strings    Bytes\n");
+    }
+    const auto text_bytes = static_cast<int>(distinct_string_bytes - distinct_strings * shared_string::prefix_size);
+    const int overhead = shared_string_overhead();
+    add_message("Strings malloced\t\t%8u %8d + %d overhead\n", distinct_strings, text_bytes, overhead);
+    if (verbose)
+        print_demand(text_bytes + overhead);
+    return text_bytes + overhead;
+}
+
+void gc_zero_shared_string_counts()
+{
+    for_each_shared_string([](shared_string string) { string.count() = 0; });
+}
+
+void gc_mark_shared_string_table()
+{
+    gc_mark_block(chains.data());
+    gc_count_string(substitute_string);
+}
+
+} // namespace corvane
