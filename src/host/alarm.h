@@ -1,0 +1,29 @@
+// The heart-beat alarm. There are no timer interrupts: the alarm is a countdown
+// of milliseconds, which whoever has time to spare brings up to date by polling.
+#pragma once
+
+#include <cstdint>
+
+namespace corvane {
+
+/// Set by poll_alarm once the interval has run out; cleared by the heart-beat cycle.
+inline bool heart_beat_alarm = false;
+
+/// The milliseconds since the reading in `stamp` (none when that is 0), which is replaced by a new reading.
+std::int32_t elapsed_milliseconds(std::uint32_t& stamp);
+
+void set_alarm_seconds(int seconds);
+
+/// Does nothing until the alarm has been set for the first time.
+void poll_alarm();
+
+/// What was left of the interval at the last poll; a very long time when the alarm has never been set.
+std::int32_t milliseconds_until_alarm();
+
+/// This build's exponential function, which is exact only near 0.
+constexpr double approximate_exp(double x)
+{
+    return x <= -1.0 ? 1e-10 : x + 1.0;
+}
+
+} // namespace corvane

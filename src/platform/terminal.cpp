@@ -1,0 +1,165 @@
+#include "platform/terminal.h"
+
+#include "platform/stray_output.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace corvane {
+namespace {
+
+enum terminal_state { closed, in_use, lent };
+
+volatile std::sig_atomic_t state = closed;
+int output = -1;
+termios original_modes;
+
+/// What undoes ncurses' settings. It is put together beforehand because a signal handler cannot call endwin.
+char farewell[256];
+
+void compose_farewell()
+{
+    for (const char* capability : {"sgr0", "op", "clear", "cnorm", "rmkx", "rmcup"}) {
+        const char* sequence = tigetstr(capability);
+        if (sequence == nullptr)
+            continue;
+        const char* padding = std::strstr(sequence, "$<");
+        const std::size_t length = padding ? static_cast<std::size_t>(padding - sequence) : std::strlen(sequence);
+        if (std::strlen(farewell) + length < sizeof farewell)
+            std::strncat(farewell, sequence, length);
+    }
+}
+
+/// Calls only what a signal handler may call.
+void hand_back_terminal()
+{
+    if (state == closed)
+        return;
+    if (state == in_use) {
+        [[maybe_unused]] const auto written = write(output, farewell, std::strlen(farewell));
+        tcsetattr(output, TCSANOW, &original_modes);
+    }
+    state = closed;
+    release_stray_output();
+}
+
+void on_deadly_signal(int number)
+{
+    // The interrupt keys of a lent terminal are meant for the program that has it.
+    if (state == lent && (number == SIGINT || number == SIGQUIT))
+        return;
+    hand_back_terminal();
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+}
+
+/// Unlike SIG_IGN, this is not inherited by the programs that the operator runs.
+void on_harmless_signal(int /*number*/) {}
+
+void handle_unless_taken(int number, void (*handler)(int))
+{
+    struct sigaction action {};
+    if (sigaction(number, nullptr, &action) != 0 || action.sa_handler != SIG_DFL)
+        return;
+    action.sa_handler = handler;
+    action.sa_flags = SA_RESTART;
+    sigaction(number, &action, nullptr);
+}
+
+void guard_ways_out()
+{
+    std::atexit(restore_terminal);
+    for (const int number : {SIGINT, SIGQUIT, SIGTERM, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        handle_unless_taken(number, on_deadly_signal);
+
+    // The users on the serial lines play on when the terminal, or a pipe that led to it, goes away.
+    for (const int number : {SIGHUP, SIGPIPE})
+        handle_unless_taken(number, on_harmless_signal);
+}
+
+/// The standard input may have been opened for reading only.
+int open_for_output()
+{
+    const char* name = ttyname(STDIN_FILENO);
+    const int descriptor = name ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    return descriptor >= 0 ? descriptor : fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+}
+
+bool start_curses()
+{
+    constexpr int escape_delay_milliseconds = 25;
+
+    std::FILE* stream = fdopen(output, "w");
+    if (stream == nullptr)
+        return false;
+    use_env(false);
+    use_tioctl(true);
+    if (newterm(nullptr, stream, stdin) == nullptr && newterm("vt100", stream, stdin) == nullptr)
+        return false;
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, true);
+    nodelay(stdscr, true);
+    typeahead(-1);
+    set_escdelay(escape_delay_milliseconds);
+    return true;
+}
+
+} // namespace
+
+void open_terminal()
+{
+    if (tcgetattr(STDIN_FILENO, &original_modes) != 0)
+        return;
+    output = open_for_output();
+    guard_ways_out();
+    std::fflush(stdout);
+    if (!start_curses())
+        return;
+    compose_farewell();
+    state = in_use;
+    capture_stray_output();
+}
+
+void restore_terminal()
+{
+    std::fflush(stdout);
+    hand_back_terminal();
+}
+
+bool terminal_is_open()
+{
+    return state != closed;
+}
+
+int terminal_output()
+{
+    return output;
+}
+
+void lend_terminal()
+{
+    wclear(stdscr);
+    wrefresh(stdscr);
+    endwin();
+    state = lent;
+}
+
+void reclaim_terminal()
+{
+    state = in_use;
+    clearok(curscr, true);
+    wrefresh(stdscr);
+}
+
+} // namespace corvane

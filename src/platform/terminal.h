@@ -1,0 +1,26 @@
+// The operator's terminal: the one that is the standard input, if there is one.
+//
+// While it is open it is raw and belongs to ncurses (see screen.h and
+// keyboard.h). It is put back as it was found at exit, and before a signal ends
+// the program. When it goes away the program carries on without it.
+#pragma once
+
+namespace corvane {
+
+/// Takes the terminal over. Does nothing when the standard input is no terminal.
+void open_terminal();
+
+/// Gives the terminal back for good, with the program's last output readable on it. Call it before any way out that
+/// is not exit(). Safe at any time: twice, with no terminal, with no memory left.
+void restore_terminal();
+
+bool terminal_is_open();
+
+/// The descriptor on which the terminal is written, wherever the standard output may lead.
+int terminal_output();
+
+/// Puts the terminal back as it was found, for another program to use until reclaim_terminal.
+void lend_terminal();
+void reclaim_terminal();
+
+} // namespace corvane
