@@ -1,0 +1,28 @@
+// Destruction has two phases. The first takes an object out of the world at once:
+// out of every list and table, its environment and its shadow chain. It keeps its
+// variables, actions and connection, because code that is still running may use
+// them. The second phase comes between two jobs and drops those too; the record
+// itself goes with its last reference.
+#pragma once
+
+#include "values/object_record.h"
+
+namespace corvane {
+
+/// The objects between the two phases, linked through next_all. Holds the reference that obj_list held.
+inline ptr32<object> destructed_object_list;
+
+/// The first phase, if the master's prepare_destruct agrees. May raise, and runs VXC code.
+void destruct_object(object& ob);
+
+/// The first phase without asking, and without running VXC code. Whatever is inside `ob` is left without an
+/// environment.
+void destruct_without_master(object& ob);
+
+/// The second phase for every object that waits for it. Only between jobs; may run VXC code in the master.
+void complete_destructions();
+
+/// Brings back a destructed object, whose name no other has taken. True when it still has the values of its variables.
+bool revive_object(object& ob);
+
+} // namespace corvane

@@ -1,0 +1,30 @@
+// Making objects: loading a blueprint from its source file, cloning one, and naming them.
+//
+// A name is that of the source file without leading slashes and without ".c";
+// callers may give either. Loading and cloning run VXC code, in the master and in
+// the new object, which may do anything to anyone. No function here adds a
+// reference for its caller, and none returns a destructed object.
+#pragma once
+
+#include "values/object_record.h"
+
+namespace corvane {
+
+/// The current object while the master is loaded and nothing else runs. It has no name, and needs no user id.
+inline object master_loading_placeholder;
+
+/// The object of that name with its program in memory, or null. Never loads, and runs no VXC code.
+object* find_object(std::string_view name);
+
+/// As find_object, but loads the object if need be. Null when it was destructed in the making. Raises when it
+/// cannot be loaded.
+object* find_or_load_object(std::string_view name);
+
+/// A new clone of the blueprint of that name, which is loaded if need be. Null when either was destructed in the
+/// making.
+object* clone_object(std::string_view name);
+
+/// Gives `ob` another name, if the master allows the current object to.
+void rename_object(object& ob, std::string_view new_name);
+
+} // namespace corvane

@@ -1,0 +1,27 @@
+// Finding an object by its name: a hash table chained through the objects
+// themselves. No two entries have one name. What is found moves to the front of its chain.
+#pragma once
+
+#include "values/object_record.h"
+
+namespace corvane {
+
+void create_object_name_table();
+
+/// No object may have the name of `ob` yet.
+void enter_object_name(object& ob);
+
+void remove_object_name(object& ob);
+
+/// The object of exactly that name, or null. Its program may be swapped out.
+object* lookup_object_name(std::string_view name);
+
+/// The same, counted in the status report as a lookup on the game's behalf.
+object* lookup_object_name_counted(std::string_view name);
+
+/// Sends the table's lines of the status report to the command giver. Returns the bytes that the report counts for it.
+int object_name_table_status(bool verbose);
+
+void gc_mark_object_name_table();
+
+} // namespace corvane
