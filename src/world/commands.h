@@ -1,0 +1,27 @@
+// The command parser. A line goes first to the driver's own commands, then through
+// the user's modify_command or the abbreviations of the directions, and then to
+// the command giver's actions, newest first, until one of them takes it.
+//
+// An action may give further commands, and add or remove any action. All that a
+// parse holds meanwhile is held by its scope, so an error needs no tidying up.
+#pragma once
+
+#include "values/shared_strings.h"
+
+#include <string_view>
+
+namespace corvane {
+
+/// The longest line that command() accepts and that modify_command can make.
+inline constexpr std::size_t max_command_length = 999;
+
+/// The verb of the action that is running, or none. The parser holds the reference.
+inline shared_string current_verb;
+
+/// set_is_wizard() has been used, so the driver's own commands are for wizards only.
+inline bool wizard_flag_used = false;
+
+/// Carries out a copy of `line` for the command giver, who must be set. False when nothing took it.
+bool run_user_command(std::string_view line);
+
+} // namespace corvane
