@@ -1,0 +1,37 @@
+// What a user has sent and the game has not yet taken.
+//
+// The text lies between a start and an end, and each complete command in it ends
+// in a NUL. A line feed is stored as blank, backspace, NUL: that makes even an
+// empty line a command, which the telnet filter turns back into an empty text.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace corvane {
+
+class command_buffer {
+public:
+    static constexpr int capacity = 2048;
+
+    /// How many received bytes are sure to fit. At least 1 after has_command has answered false.
+    std::size_t room() const;
+
+    /// At most room() bytes.
+    void append(std::string_view received);
+
+    /// A line that has filled the buffer counts as complete.
+    bool has_command() { return start_ != end_ && find_command(); }
+
+    /// Only after has_command has answered true. The text is valid until the buffer is next used.
+    std::string_view take_command();
+
+private:
+    bool find_command();
+
+    std::int32_t end_ = 0;
+    std::int32_t start_ = 0;
+    char text_[capacity];
+};
+
+} // namespace corvane
