@@ -3,6 +3,11 @@
 // A program lists every function and variable that its objects have, inherited
 // ones included. Code names them by their index in its own program; adding the
 // offsets of the inherit entries that lead there gives the index in the object's.
+//
+// The variables of a virtually inherited program exist once, however many paths
+// lead to it, so no sum of offsets finds them. They lie in front of all others,
+// and a program has an entry that says where for every program that it inherits
+// virtually, at any depth.
 #pragma once
 
 #include "compiler/byte_code.h"
@@ -47,7 +52,14 @@ struct variable_entry {
 struct inherit_entry {
     ptr32<program> prog; ///< one reference
     std::uint16_t function_index_offset;
-    std::uint16_t variable_index_offset;
+
+    /// Holds for the inherited program's variables that are not virtual in that program.
+    std::uint16_t variable_index_offset : 14;
+
+    std::uint16_t is_virtual : 1;
+
+    /// No inherit statement of this program made the entry: it only places a virtual inherit from further down.
+    std::uint16_t is_indirect : 1;
 };
 
 /// In prog_flags: an object of this program has a replace_program pending.
@@ -125,37 +137,91 @@ inline int follow_cross_definition(const program& prog, int index)
                                    : index;
 }
 
-/// Follows cross-definitions and inherit entries to the program that defines the function at `index`.
-inline function_location locate_function(program& start, int index)
+/// The variable offset within `whole` of a program that it inherits virtually, at any depth.
+int virtual_inherit_offset(const program& whole, const program& inherited);
+
+/// Moves `place`, a program within `whole`, one step down through one of its inherit entries.
+inline void enter_inherit(const program& whole, function_location& place, const inherit_entry& inherit)
 {
-    function_location found{&start, {}, 0, 0};
-    function_word word = (&*start.function_table)[index];
+    place.defined_in = &*inherit.prog;
+    place.function_offset += inherit.function_index_offset;
+    if (inherit.is_virtual) [[unlikely]]
+        place.variable_offset = virtual_inherit_offset(whole, *inherit.prog);
+    else
+        place.variable_offset += inherit.variable_index_offset;
+}
+
+/// Follows cross-definitions and inherit entries from the function at `index` of `place`, a program within `whole`.
+inline function_location locate_function_from(const program& whole, function_location place, int index)
+{
+    function_word word = (&*place.defined_in->function_table)[index];
     while ((word & FUNC_INHERITED) != 0) {
         if ((word & FUNC_CROSS_DEFINED) != 0) {
-            index = follow_cross_definition(*found.defined_in, index);
+            index = follow_cross_definition(*place.defined_in, index);
         } else {
-            const inherit_entry& inherit = (&*found.defined_in->inherit_table)[word & inherit_index_mask];
+            const inherit_entry& inherit = (&*place.defined_in->inherit_table)[word & inherit_index_mask];
             index -= inherit.function_index_offset;
-            found.function_offset += inherit.function_index_offset;
-            found.variable_offset += inherit.variable_index_offset;
-            found.defined_in = &*inherit.prog;
+            enter_inherit(whole, place, inherit);
         }
-        word = (&*found.defined_in->function_table)[index];
+        word = (&*place.defined_in->function_table)[index];
     }
-    found.header = {&*found.defined_in->code + (word & code_offset_mask)};
-    return found;
+    place.header = {&*place.defined_in->code + (word & code_offset_mask)};
+    return place;
+}
+
+/// The function at `index` of an object whose program is `whole`.
+inline function_location locate_function(program& whole, int index)
+{
+    return locate_function_from(whole, {&whole, {}, 0, 0}, index);
+}
+
+/// What OP_CALL_EXPLICIT_INHERITED calls in an object whose program is `whole`. `caller` is the running program with
+/// its two offsets in that object; the offsets of the answer count from the object's start as well.
+inline function_location locate_inherited_function(const program& whole, function_location caller, int inherit_index,
+                                                   int index)
+{
+    enter_inherit(whole, caller, (&*caller.defined_in->inherit_table)[inherit_index]);
+    return locate_function_from(whole, caller, index);
 }
 
 /// The index of the visible function of that name.
 std::optional<int> find_function_by_name(shared_string name, program& prog);
 
+/// The order of the name index: by the bytes of the names' addresses, as they lie in memory.
+constexpr std::uint32_t name_index_key(shared_string name)
+{
+    return __builtin_bswap32(static_cast<std::uint32_t>(name.offset()));
+}
+
 /// Where, among the variables of an object whose program is `whole`, the virtual variable `index` of `part` lies.
 int virtual_variable_index(const program& whole, const program& part, int index);
+
+/// The same for any variable of `part`, whose variable offset within `whole` is `part_offset`.
+int variable_index_in_object(const program& whole, const program& part, int part_offset, int index);
+
+/// The programs that are in memory, for the status report. Whoever makes a program's block adds it; free_prog
+/// takes it off.
+struct program_statistics {
+    std::int32_t count = 0;
+    std::int32_t bytes = 0;
+};
+inline program_statistics program_totals;
+
+/// The id given out last. No program has the id 0.
+inline std::int32_t last_program_id = 0;
+
+/// An id that no other program in memory has.
+std::int32_t next_program_id();
+
+/// For when the ids have run out: numbers all programs anew from 1, and leaves last_program_id at the last id that it
+/// gave. Defined beside the garbage collector.
+void renumber_program_ids();
 
 void reference_prog(program& prog, const char* reason);
 
 /// Drops one reference, and frees the block with the last. What the block refers to (its name, strings and inherited
-/// programs) is released too, unless an image in the swap file goes on holding it.
+/// programs) is released too, unless an image in the swap file goes on holding it. A program holds one reference to
+/// the name of each function that is not FUNC_INHERITED, to each string, and to the name of each variable.
 void free_prog(program& prog, bool free_everything);
 
 } // namespace corvane

@@ -1,0 +1,26 @@
+// Where the compiler stands in the source, and how it says what is wrong there.
+//
+// A compile error is never a run-time error: it is counted, printed and passed
+// to the master, the compile goes on to find more, and yields no program.
+#pragma once
+
+namespace corvane {
+
+/// The file being read, which may be an include file. Null while no compile runs.
+inline const char* current_file_name = nullptr;
+
+/// The line that the lexer has reached in that file.
+inline int current_line = 0;
+
+/// Errors beyond this many go unreported.
+inline constexpr int max_compile_errors = 6;
+
+inline int compile_error_count = 0;
+
+/// Reports an error at the current line. The master's log_error may run any VXC code, but no other compile.
+void print_compile_error(const char* message);
+
+/// As print_compile_error. Each plain %s contributes at most 200 characters.
+[[gnu::format(printf, 1, 2)]] void compile_error_formatted(const char* format, ...);
+
+} // namespace corvane

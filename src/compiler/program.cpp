@@ -1,0 +1,121 @@
+#include "compiler/program.h"
+
+#include "values/messages.h"
+#include "values/runtime_error.h"
+#include "values/wrapping.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace corvane {
+namespace {
+
+void release_program_strings(const program& prog)
+{
+    for (const function_word word : prog.functions()) {
+        if ((word & FUNC_INHERITED) == 0)
+            release_shared_string(function_header{prog.code.get() + (word & code_offset_mask)}.name());
+    }
+    for (const shared_string string : prog.strings())
+        release_shared_string(string);
+    for (const variable_entry& variable : prog.variables())
+        release_shared_string(variable.name);
+}
+
+/// True when that was the last reference.
+bool drop_reference(program& prog)
+{
+    if (--prog.ref > 0)
+        return false;
+    if (debug_level > 0)
+        std::printf("free_prog: %s\n", prog.c_name());
+    if (prog.ref < 0)
+        fatal_error("Negative ref count for prog ref.\n");
+    --program_totals.count;
+    program_totals.bytes -= prog.total_size;
+    return true;
+}
+
+/// A loop, because a chain of inherits can be made as long as memory allows.
+void free_with_inherited_programs(program& first)
+{
+    std::vector<program*> unreferenced{&first};
+    while (!unreferenced.empty()) {
+        program& prog = *unreferenced.back();
+        unreferenced.pop_back();
+        release_program_strings(prog);
+        for (const inherit_entry& inherit : prog.inherits()) {
+            if (drop_reference(*inherit.prog))
+                unreferenced.push_back(inherit.prog);
+        }
+        free_block(prog.name);
+        free_block(&prog);
+    }
+}
+
+} // namespace
+
+std::optional<int> find_function_by_name(shared_string name, program& prog)
+{
+    const auto key_of = [&prog](int index) { return name_index_key(locate_function(prog, index).header.name()); };
+    const auto visible = prog.visible_functions();
+    const std::uint32_t key = name_index_key(name);
+    const auto found =
+        std::partition_point(visible.begin(), visible.end(), [&](int index) { return key_of(index) < key; });
+    if (found == visible.end() || key_of(*found) != key)
+        return std::nullopt;
+    return *found;
+}
+
+int virtual_inherit_offset(const program& whole, const program& inherited)
+{
+    for (const inherit_entry& inherit : whole.inherits()) {
+        if (inherit.is_virtual && inherit.prog.get() == &inherited)
+            return inherit.variable_index_offset;
+    }
+    fatal_error("%s has no place for the variables of %s.\n", whole.c_name(), inherited.c_name());
+}
+
+int virtual_variable_index(const program& whole, const program& part, int index)
+{
+    // The entries are in the order of their variables, so the first that ends behind the variable has it.
+    for (const inherit_entry& inherit : part.inherits()) {
+        if (inherit.is_virtual && index < inherit.variable_index_offset + inherit.prog->num_vars)
+            return virtual_inherit_offset(whole, *inherit.prog) + index - inherit.variable_index_offset;
+    }
+    fatal_error("Variable %d of %s is not virtual.\n", index, part.c_name());
+}
+
+int variable_index_in_object(const program& whole, const program& part, int part_offset, int index)
+{
+    const bool is_virtual = (part.variables()[index].flags & FUNC_VIRTUAL) != 0;
+    return is_virtual ? virtual_variable_index(whole, part, index) : part_offset + index;
+}
+
+std::int32_t next_program_id()
+{
+    if (wrapping_add(last_program_id, 1) == 0)
+        renumber_program_ids();
+    last_program_id = wrapping_add(last_program_id, 1);
+    return last_program_id;
+}
+
+void reference_prog(program& prog, const char* reason)
+{
+    ++prog.ref;
+    if (debug_level > 0)
+        std::printf("reference_prog: %s ref %d (%s)\n", prog.c_name(), prog.ref, reason);
+}
+
+void free_prog(program& prog, bool free_everything)
+{
+    if (!drop_reference(prog))
+        return;
+    if (free_everything)
+        free_with_inherited_programs(prog);
+    else
+        free_block(&prog);
+}
+
+} // namespace corvane
