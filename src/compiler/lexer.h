@@ -1,0 +1,38 @@
+// The text of one source file, and of the files that it includes, as a stream of tokens.
+//
+// There is no separate preprocessing pass: the scanner hands each directive and
+// each macro name to the preprocessor, which answers by changing the input that
+// lies ahead. One file is lexed at a time, and no file is ever read whole.
+#pragma once
+
+#include "compiler/tokens.h"
+
+namespace corvane {
+
+/// The file being read: the main file, or an include file while one is open. Null when no compile is running.
+inline const char* current_file_name = nullptr;
+
+inline int current_line = 0;
+
+/// The lines read so far; the loader takes the count for the load statistics, and resets it.
+inline int compiled_line_count = 0;
+
+/// Starts on an open file whose name is in current_file_name. The descriptor and the name remain the caller's.
+void begin_lexing_file(int descriptor);
+
+/// The next token; TOKEN_END from the end of the input on, or once an error has made going on pointless.
+/// Reporting an error runs the master, and so any VXC code.
+token next_token();
+
+/// Closes the include files, and forgets the file's macros, its literals and the meanings that it gave to names.
+/// current_file_name is the main file's again. Never raises.
+void end_lexing_file();
+
+/// For when the host has run out of descriptors: gives back those of the include files, which fails the running
+/// compile. Does nothing when none is running.
+void abandon_include_files();
+
+/// The garbage collector's count phase, which never falls into a compile.
+void lexer_gc_count_refs();
+
+} // namespace corvane
