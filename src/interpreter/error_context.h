@@ -39,6 +39,20 @@ private:
     const error_context* outer_;
 };
 
+/// Runs `job` under a top-level recovery point, where no VXC code is running. False when an error ended it: the error
+/// has been reported and the stacks are empty, but the current object and the command giver are what it left.
+template <typename Job>
+bool run_top_level_job(const Job& job)
+{
+    const error_context context{ERROR_CONTEXT_TOP_LEVEL};
+    try {
+        job();
+        return true;
+    } catch (const error_jump&) {
+        return false;
+    }
+}
+
 /// How many errors are being reported at once.
 inline int nested_error_count = 0;
 

@@ -86,4 +86,7 @@ inline object* closure_object(const svalue& closure)
     return closure.subtype == CLOSURE_KIND_UNBOUND_LAMBDA ? nullptr : closure.as<closure_record>().ob.get();
 }
 
+/// Drops the reference that `closure` holds, and frees its record with the last.
+void release_closure_value(svalue closure);
+
 } // namespace corvane
