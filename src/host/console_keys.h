@@ -1,0 +1,19 @@
+// What the operator's keys do. A character is typed at the shown console; the
+// extended keys switch consoles, scroll, step through the history, hang up, run
+// programs and shut the game down. The help screen and a program hold up the
+// whole game until the operator comes back.
+#pragma once
+
+#include "platform/keyboard.h"
+
+namespace corvane {
+
+/// What Alt-X calls.
+void set_shutdown_key_action(void (*shut_down)());
+
+/// Acts on one waiting key. One only, so that the game keeps pace with pasted text as it does with a typist.
+void poll_keys();
+
+void handle_key(key_code code);
+
+} // namespace corvane
