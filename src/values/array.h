@@ -30,6 +30,10 @@ static_assert(sizeof(array) == 8);
 /// Never freed: its count is stuck from the start.
 inline array empty_array{0, array::stuck_count, {}};
 
+/// The arrays alive, and the bytes of their headers and items.
+inline std::int32_t array_count = 0;
+inline std::int32_t array_memory = 0;
+
 /// A new array of `size` zeros with one reference. Raises on an illegal size, and when memory is short.
 [[nodiscard]] array& allocate(std::int64_t size);
 
@@ -52,8 +56,34 @@ inline void release_array(array& items)
 /// A new array of copies of the items `from` to `to` inclusive, cut to what exists.
 [[nodiscard]] array& copy_array_range(array& items, int from, int to);
 
+/// A new array of copies of `values`; a reference gives the value it refers to.
+[[nodiscard]] array& copy_to_array(std::span<const svalue> values);
+
+/// Takes over the only reference to an array just made, and returns its first `size` items. The rest are numbers.
+[[nodiscard]] array& truncate_array(array& items, int size);
+
+void clear_destructed_in_array(array& items);
+
+/// Charges the items to `owner`, who may be null, instead of the present owner.
+void charge_array_to(array& items, wizlist_entry* owner);
+
 /// The items of `left`, then those of `right`; destructed objects become 0. The caller keeps its references, but an
 /// operand that has no other holder may be left full of zeros.
 [[nodiscard]] array& add_array(array& left, array& right);
+
+/// Holds an array, usually one that is being filled, across calls that can raise.
+class owned_array {
+public:
+    explicit owned_array(array& items) : value_{array_value(items)} {}
+
+    array& get() const { return value_.get().as_array(); }
+    svalue& operator[](int index) const { return get()[index]; }
+
+    /// Hands the reference to the caller.
+    [[nodiscard]] array& take() { return value_.take().as_array(); }
+
+private:
+    owned_value value_;
+};
 
 } // namespace corvane

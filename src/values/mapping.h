@@ -9,6 +9,7 @@
 
 namespace corvane {
 
+struct hash_entry;
 struct hash_part;
 struct sorted_part;
 
@@ -22,6 +23,15 @@ struct mapping {
 
 static_assert(sizeof(mapping) == 20);
 
+/// The mappings alive.
+inline std::int32_t mapping_count = 0;
+
+/// The bytes that all owners together are charged for mappings.
+std::int32_t sum_mapping_memory();
+
+/// Charges the mapping to `owner` instead of its present owner.
+void charge_mapping_to(mapping& entries, wizlist_entry& owner);
+
 /// A new mapping with one reference and room for `size` keys of `width` values. Raises when memory is short.
 [[nodiscard]] mapping& allocate_mapping(int size, int width);
 
@@ -33,17 +43,29 @@ inline void release_mapping(mapping& entries)
     release_counted_value(mapping_value(entries));
 }
 
-/// The first value of `key`, or null when it is absent. The key is normalised in place.
-svalue* find_mapping_entry(mapping& entries, svalue& key);
+/// The number of keys.
+int mapping_size(const mapping& entries);
+
+// A key may be a string of any kind, or a reference, which stands for the value it refers to. The caller keeps it.
+
+/// The first value of `key`, or null when it is absent.
+svalue* find_mapping_entry(mapping& entries, const svalue& key);
 
 /// As find_mapping_entry, but an absent key is entered, as a copy, with zeros for its values.
-svalue* insert_mapping_entry(mapping& entries, svalue& key);
+svalue* insert_mapping_entry(mapping& entries, const svalue& key);
+
+/// Removes `key` and its values, if it is there.
+void m_delete(mapping& entries, const svalue& key);
 
 /// A T_GUARD_MAPPING that keeps the mapping alive and its entries where they are, even deleted ones.
+/// Raises when memory is short.
 [[nodiscard]] svalue guard_mapping(mapping& entries);
 
 /// Ends such a guard, and drops its reference.
 void unlock_guard_mapping(mapping& entries);
+
+/// A new mapping of the same keys and values, with one reference.
+[[nodiscard]] mapping& copy_mapping(mapping& entries);
 
 // The operators. None of them consumes an operand; a result has one reference.
 
@@ -54,5 +76,36 @@ void delete_mapping_keys(mapping& target, mapping& keys);
 
 /// Deletes the keys that are destructed objects; values that are become 0.
 void remove_destructed_from_mapping(mapping& entries);
+
+/// Steps through the entries: the sorted string keys, the other sorted keys, then the hash part bucket by bucket.
+/// Meanwhile no key may be added, and none deleted but the one at hand; mapping_snapshot has no such rule.
+class mapping_cursor {
+public:
+    explicit mapping_cursor(mapping& entries);
+
+    /// Moves to the next entry, at first to the first. False when there is none.
+    bool advance();
+
+    /// Holds no reference of its own. A string is a shared one.
+    const svalue& key() const { return key_; }
+    std::span<svalue> values() const { return {values_, static_cast<std::size_t>(entries_.num_values)}; }
+
+private:
+    mapping& entries_;
+    int next_slot_ = 0;
+    int next_bucket_ = 0;
+    int hash_entries_left_;
+    hash_entry* next_in_chain_ = nullptr;
+    svalue key_{};
+    svalue* values_ = nullptr;
+};
+
+/// Calls `visit(const svalue& key, std::span<svalue> values)` for every entry, under the rules of mapping_cursor.
+template <typename Visitor>
+void walk_mapping_entries(mapping& entries, Visitor visit)
+{
+    for (mapping_cursor cursor{entries}; cursor.advance();)
+        visit(cursor.key(), cursor.values());
+}
 
 } // namespace corvane

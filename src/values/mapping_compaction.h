@@ -1,0 +1,33 @@
+// Merging hash parts into sorted parts, which are smaller. Every mapping that has
+// a hash part is "dirty" and waits in one list, oldest first. Compaction moves
+// values, so it runs only between two jobs, when nothing points at them.
+#pragma once
+
+namespace corvane {
+
+struct mapping;
+
+inline int dirty_mapping_count = 0;
+
+/// Compacts the first `count` dirty mappings, and sets extra_jobs_pending when more are left.
+/// A mapping for whose new sorted part there is no room stays as it is, and goes to the end of the list.
+void merge_dirty_hash_parts(int count);
+
+/// The share of the list that one turn of the main loop takes on.
+inline void merge_some_dirty_hash_parts()
+{
+    constexpr int least_backlog = 80;
+    constexpr int turns_per_list = 32;
+    merge_dirty_hash_parts((dirty_mapping_count + least_backlog) / turns_per_list);
+}
+
+/// For a mapping that has just got its hash part.
+void append_dirty_mapping(mapping& entries);
+
+/// For a mapping that is about to lose its hash part.
+void unlink_dirty_mapping(mapping& entries);
+
+/// The oldest dirty mapping, or null; its hash part leads to the next.
+mapping* first_dirty_mapping();
+
+} // namespace corvane
