@@ -46,7 +46,7 @@ constexpr bool is_character(const svalue& target)
 svalue character_lvalue(svalue& holder, int index);
 svalue range_lvalue(svalue& holder, int start, int end);
 
-/// A protected form of the plain `lvalue`. Takes over `protector`: an array, a T_GUARD_MAPPING, or a number for none.
+/// A protected form of the plain `lvalue`. Takes over `protector`, the value that keeps the place alive.
 [[nodiscard]] svalue protect_lvalue(svalue lvalue, svalue protector);
 
 /// What a character or range holds now, with a reference of its own.

@@ -1,0 +1,1 @@
+#include "/secure/master.c"
