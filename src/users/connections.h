@@ -14,7 +14,8 @@ void shutdown_ipc();
 /// Gives a channel that was just accepted its user object, or refuses and closes it. Raises when `logon` does.
 void new_user(int channel);
 
-/// Ends the connection of `ob` and frees its record. Only between jobs, while no VXC code runs. Never raises.
+/// Ends the connection of `ob` and frees its record. Only between jobs, while no VXC code runs.
+/// Raises only when a destructed master cannot be loaded again, and has done its work even then.
 void remove_interactive(object& ob);
 
 /// Moves the connection of `from` to `to`, and that of `to`, if it has one, to `from`.

@@ -7,7 +7,7 @@ namespace corvane {
 
 /// One block: this header, then the extra arguments. It holds a reference to everything in it.
 struct input_to_record {
-    ptr32<corvane::object> object;
+    ptr32<corvane::object> object; ///< null once a garbage collection has found it destructed
     shared_string function;
     std::int32_t count;
 

@@ -1,0 +1,180 @@
+#include "users/input_loop.h"
+
+#include "host/alarm.h"
+#include "host/channels.h"
+#include "interpreter/eval_cost.h"
+#include "interpreter/trace.h"
+#include "users/connections.h"
+#include "users/output.h"
+#include "users/snoop.h"
+#include "users/telnet.h"
+#include "world/command_giver.h"
+#include "world/driver_clock.h"
+
+#include <string>
+
+namespace corvane {
+namespace {
+
+constexpr int highest_slot = max_users - 1;
+
+/// How many more lines than one an editing user may have in a row.
+constexpr int longest_ed_burst = 20;
+
+/// Whose turn it is; -1 when the round is over.
+int next_slot = highest_slot;
+int ed_burst = 0;
+
+/// What came of reading the channels.
+enum class progress { none, bytes_read, user_lost };
+
+/// What the master and a user object do about a connection is a job of its own, on nobody's behalf.
+void begin_job()
+{
+    reset_eval_cost();
+    command_giver = nullptr;
+    active_user = nullptr;
+    current_object = nullptr;
+}
+
+void disconnect(interactive& user)
+{
+    begin_job();
+    remove_interactive(*user.user_object);
+    flush_all_output();
+}
+
+bool accept_connection()
+{
+    const int channel = channel_accept();
+    if (channel < 0)
+        return false;
+    begin_job();
+    new_user(channel);
+    return true;
+}
+
+bool remove_closing_users()
+{
+    bool removed = false;
+    for (interactive* user : user_slots) {
+        if (user && std::exchange(user->close_requested, false)) {
+            disconnect(*user);
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+channel_mask channels_without_command()
+{
+    channel_mask mask = 0;
+    for (interactive* user : user_slots) {
+        if (user && !user->input_buffer.has_command())
+            mask |= channel_bit(user->channel);
+    }
+    return mask;
+}
+
+/// False when the connection has ended.
+bool read_input(interactive& user)
+{
+    char bytes[command_buffer::capacity];
+    const int count = channel_read(user.channel, {bytes, user.input_buffer.room()});
+    if (count > 0)
+        user.input_buffer.append({bytes, static_cast<std::size_t>(count)});
+    else if (count < 0)
+        write_debug_log("read EMSGSIZE !\n");
+    return count != 0;
+}
+
+progress read_ready_channels()
+{
+    const channel_mask ready = channel_poll(channels_without_command());
+    if (ready == 0)
+        return progress::none;
+    for (interactive* user : user_slots) {
+        if (user && (ready & channel_bit(user->channel)) != 0 && !read_input(*user)) {
+            disconnect(*user);
+            return progress::user_lost;
+        }
+    }
+    return progress::bytes_read;
+}
+
+bool can_give_command(const interactive& user)
+{
+    return !user.close_requested && !user.user_object->destructed();
+}
+
+void pass_turn()
+{
+    --next_slot;
+    ed_burst = 0;
+}
+
+/// The next user in turn who has a line. Null when nobody has, or when a round has ended and the alarm has fired.
+interactive* next_user_with_command()
+{
+    for (int step = 0; step <= max_users; ++step, pass_turn()) {
+        if (next_slot < 0) {
+            if (heart_beat_alarm)
+                break;
+            next_slot = highest_slot;
+        }
+        if (interactive* user = user_slots[next_slot];
+            user && can_give_command(*user) && user->input_buffer.has_command())
+            return user;
+    }
+    next_slot = highest_slot;
+    return nullptr;
+}
+
+/// False when the user's snooper, on seeing the line, has left nobody to carry it out.
+bool take_command(interactive& user, std::span<char> line)
+{
+    command_giver = user.user_object;
+    active_trace_bits = user.trace_flags;
+    user.last_input_time = driver_time;
+    telnet_filter_line(user, line, user.input_buffer.take_command());
+    if (user.ed_buffer && ed_burst < longest_ed_burst)
+        ++ed_burst;
+    else
+        pass_turn();
+
+    if (!user.snooper || user.input_is_hidden())
+        return true;
+    current_object = nullptr;
+    send_to_snooper(user, std::string{"% "} + line.data() + '\n');
+    command_giver = if_alive(user.user_object);
+    return can_give_command(user);
+}
+
+} // namespace
+
+bool next_user_command(std::span<char> line)
+{
+    for (bool idle = false;;) {
+        serve_channels(idle);
+        const bool accepted = accept_connection();
+        const bool removed = remove_closing_users();
+        poll_alarm();
+        const progress reading = read_ready_channels();
+        if (reading == progress::user_lost)
+            return false;
+
+        if (interactive* user = next_user_with_command())
+            return take_command(*user, line);
+        if (heart_beat_alarm) {
+            heart_beat_cycle_due = true;
+            return false;
+        }
+
+        // The code that ran for a coming or going user may have destructed somebody, or asked for a shutdown.
+        if (accepted || removed)
+            return false;
+        idle = reading == progress::none;
+    }
+}
+
+} // namespace corvane
