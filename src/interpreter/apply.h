@@ -11,6 +11,8 @@
 #include "values/object_record.h"
 #include "values/value_stack.h"
 
+#include <optional>
+
 namespace corvane {
 
 /// Holds the answer of the last apply, until the next. Copy it, or take_value it, to keep it longer.
@@ -36,8 +38,8 @@ void call_function_by_index(object& ob, int index);
 /// The program of `ob`, swapped in if need be. Good until the next call into VXC code.
 program& loaded_program(object& ob);
 
-/// The index of the function that the current object could call in `ob` by that name, or -1. Ignores shadows.
-int find_callable_function(std::string_view name, object& ob);
+/// The index of the function that the current object could call in `ob` by that name. Ignores shadows.
+std::optional<int> find_callable_function(std::string_view name, object& ob);
 
 /// The name of the program that defines such a function; null when there is none, or it has no body.
 const char* function_exists(std::string_view name, object& ob);

@@ -35,6 +35,7 @@ void trace_call(function_header function);
 void trace_return();
 
 void trace_call_other(const char* function);
+void trace_apply();
 void trace_instruction(instruction code);
 
 } // namespace corvane

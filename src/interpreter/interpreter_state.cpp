@@ -1,0 +1,21 @@
+#include "interpreter/interpreter_state.h"
+
+#include "interpreter/apply.h"
+#include "interpreter/machine.h"
+
+namespace corvane {
+
+void reset_interpreter_stacks()
+{
+    control_sp = control_stack;
+    current_program = nullptr;
+    running_object = nullptr;
+    pop_values_above(value_stack);
+}
+
+void clear_interpreter_statics()
+{
+    release_value(take_value(apply_result));
+}
+
+} // namespace corvane

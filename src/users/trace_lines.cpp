@@ -1,0 +1,111 @@
+// The lines of interpreter/trace.h, and the tests that decide whether the command giver wants them.
+
+#include "interpreter/machine.h"
+#include "interpreter/trace.h"
+#include "users/interactive.h"
+#include "values/messages.h"
+#include "values/scoped_value.h"
+#include "world/command_giver.h"
+#include "world/heart_beat.h"
+#include "world/telling.h"
+
+#include <algorithm>
+
+namespace corvane {
+namespace {
+
+/// Sending a line may run a catch_tell, which is not to be traced in turn.
+bool trace_lock = false;
+
+bool trace_test(trace_bit bit)
+{
+    if ((trace_flags_of(command_giver) & bit) == 0)
+        return false;
+    const shared_string prefix = command_giver->interactive->trace_object_prefix;
+    if (!prefix)
+        return true;
+    return current_object && current_object->name &&
+           std::string_view{current_object->c_name()}.starts_with(prefix.view());
+}
+
+const char* traced_object_name()
+{
+    if (!trace_test(TRACE_SHOW_OBJECT))
+        return "";
+    return current_object && current_object->name ? current_object->c_name() : "??";
+}
+
+void write_trace_line(const char* what, const char* text1, const char* text2)
+{
+    const int indent = std::max(trace_call_depth, 0);
+    add_message("*** %d %*s %s %s %s%s", trace_call_depth, indent, "", what, traced_object_name(), text1, text2);
+}
+
+/// Runs `write` if the command giver wants to know of this kind of event, here and now.
+template <typename Writer>
+void trace_event(trace_bit kind, const Writer& write)
+{
+    if ((active_trace_bits & kind) == 0 || trace_lock || !trace_test(kind))
+        return;
+    if (heart_beat_object && (trace_flags_of(command_giver) & TRACE_IN_HEART_BEATS) == 0)
+        return;
+    const scoped_value locked{trace_lock, true};
+    write();
+}
+
+void write_arguments(int count)
+{
+    add_message(" with %d arguments: ", count);
+    for (const svalue& argument : std::span{frame_pointer, frame_pointer + count}) {
+        print_value_to_command_giver(argument);
+        add_message_text(" ");
+    }
+}
+
+} // namespace
+
+std::uint32_t trace_flags_of(const object* ob)
+{
+    const interactive* const user = connection_of(ob);
+    return user ? user->trace_flags : 0;
+}
+
+void trace_call(function_header function)
+{
+    trace_event(TRACE_FUNCTION_CALLS, [function] {
+        const bool has_name = current_program->contains(function.position);
+        write_trace_line("Call direct ", has_name ? function.name().c_str() : "<lambda>", " ");
+        if (trace_test(TRACE_VALUES))
+            write_arguments(function.argument_count());
+        add_message_text("\n");
+    });
+}
+
+void trace_return()
+{
+    trace_event(TRACE_RETURNS, [] {
+        write_trace_line("Return", "", "");
+        if (trace_test(TRACE_VALUES)) {
+            add_message_text(" with value: ");
+            print_value_to_command_giver(*value_sp);
+        }
+        add_message_text("\n");
+    });
+}
+
+void trace_call_other(const char* function)
+{
+    trace_event(TRACE_CALL_OTHERS, [function] { write_trace_line("Call other ", function, "\n"); });
+}
+
+void trace_apply()
+{
+    trace_event(TRACE_APPLIES, [] { write_trace_line("Apply", "", "\n"); });
+}
+
+void trace_instruction(instruction code)
+{
+    trace_event(TRACE_INSTRUCTIONS, [code] { write_trace_line("Exec ", instruction_name(code), "\n"); });
+}
+
+} // namespace corvane

@@ -1,0 +1,135 @@
+// Replacing a master that was destructed.
+//
+// The old master is kept until its successor has been inaugurated. If a master is
+// needed again before that (the new file does not load, or the new master does
+// not survive its first steps), the old one is revived instead.
+
+#include "compiler/auto_include.h"
+#include "interpreter/master.h"
+#include "values/messages.h"
+#include "values/runtime_error.h"
+#include "values/scoped_value.h"
+#include "world/destruction.h"
+#include "world/loader.h"
+#include "world/wizlist.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace corvane {
+namespace {
+
+/// The argument of inaugurate_master.
+enum inauguration { REVIVED_INTACT = 1, REVIVED_CLEARED, RELOADED };
+
+/// Has the reference that it had as master_ob. Not null while a reload is under way.
+object* old_master = nullptr;
+
+/// The last reload ended in an error, and left the old master in master_ob.
+bool reload_failed = false;
+
+/// Takes over a reference to `successor`.
+void install_master(object* successor)
+{
+    if (object* const former = std::exchange(master_ob, successor))
+        release_object(*former);
+}
+
+[[maybe_unused]] void give_master_its_uid()
+{
+    const svalue* const answer = apply_master_ob("get_root_uid", 0);
+    if (!answer || answer->type != T_STRING)
+        fatal_error("get_root_uid() in %s does not work\n", master_file_name);
+    master_ob->uid = &add_wizlist_entry(answer->text());
+    master_ob->euid = master_ob->uid;
+}
+
+object* load_master_file()
+{
+    // Whoever happens to need the master need not be allowed to load objects.
+    const bool may_load = current_object && (compat_mode || current_object->euid);
+    const scoped_value loader{current_object, may_load ? current_object : &master_loading_placeholder};
+    return find_or_load_object(master_file_name);
+}
+
+void inaugurate_new_master(object& loaded)
+{
+    install_master(&reference_object(loaded));
+    if (!current_object)
+        current_object = master_ob;
+    if constexpr (!compat_mode)
+        give_master_its_uid();
+    push_integer(RELOADED);
+    apply_master_ob("inaugurate_master", 1);
+}
+
+/// However the reload ended, somebody is in master_ob afterwards: no master means start-up, when objects load unasked.
+void settle_old_master()
+{
+    if (!old_master)
+        return;
+    object* const old = std::exchange(old_master, nullptr);
+    if (if_alive(master_ob)) {
+        release_object(*old);
+    } else {
+        install_master(old);
+        reload_failed = true;
+    }
+}
+
+void reload_master()
+{
+    std::fputs("assert_master_ob_loaded: Reloading master.c\n", stderr);
+    old_master = std::exchange(master_ob, nullptr);
+    const scope_exit settle{settle_old_master};
+    free_auto_include_string();
+
+    if (object* const loaded = load_master_file(); loaded && !master_ob)
+        inaugurate_new_master(*loaded);
+    if (old_master)
+        assert_master_ob_loaded();
+    std::fputs("Reloading done.\n", stderr);
+}
+
+void revive_master()
+{
+    if (old_master)
+        install_master(std::exchange(old_master, nullptr));
+    reload_failed = false;
+
+    object& master = *master_ob;
+    if (object* const half_made = find_object(master.c_name()))
+        destruct_without_master(*half_made);
+    const bool intact = revive_object(master);
+    if (current_object == &master_loading_placeholder)
+        current_object = &master;
+
+    push_integer(intact ? 1 : 0);
+    apply_function("reactivate_destructed_master", master, 1);
+    push_integer(intact ? REVIVED_INTACT : REVIVED_CLEARED);
+    apply_function("inaugurate_master", master, 1);
+    std::fputs("Old master reactivated.\n", stderr);
+}
+
+[[noreturn]] void end_without_master()
+{
+    std::fputs("Failed to load master object.\n", stderr);
+    add_message("Failed to load master file !\n");
+    std::exit(EXIT_FAILURE);
+}
+
+} // namespace
+
+void assert_master_ob_loaded()
+{
+    if (if_alive(master_ob))
+        return;
+    if (old_master || reload_failed)
+        revive_master();
+    else if (master_ob)
+        reload_master();
+    else
+        end_without_master();
+}
+
+} // namespace corvane

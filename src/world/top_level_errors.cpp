@@ -1,0 +1,56 @@
+// What the world does about an error that has ended a job. The stacks are empty by now.
+
+#include "interpreter/error_context.h"
+#include "interpreter/error_report.h"
+#include "interpreter/eval_cost.h"
+#include "values/messages.h"
+#include "values/scoped_value.h"
+#include "values/value_stack.h"
+#include "world/command_giver.h"
+#include "world/heart_beat.h"
+#include "world/object_names.h"
+#include "world/wizlist.h"
+
+namespace corvane {
+namespace {
+
+/// Lent to the master, so that it can be told even when the job had no ticks left.
+constexpr int ticks_for_report = 512;
+
+void report_destroyed_object(const std::string& name)
+{
+    constexpr const char* format = "error when executing program in destroyed object %s\n";
+    if (command_giver && nested_error_count <= 1)
+        add_message(format, name.c_str());
+    write_debug_log(format, name.c_str());
+}
+
+void stop_failed_heart_beat(object& ob, const error_report& report)
+{
+    set_heart_beat(ob, false);
+    write_debug_log("Heart beat in %s turned off.\n", ob.c_name());
+    push_value(new_object_value(&ob));
+    const svalue* const answer = tell_master_of_error("heart_beat_error", 1, report);
+    if (answer && answer->is_true() && !ob.destructed())
+        set_heart_beat(ob, true);
+}
+
+} // namespace
+
+void report_top_level_error(const error_report& report)
+{
+    if (report.object_name && report.program_was_running && nested_error_count < max_nested_errors)
+        record_wizard_error(report.where.file, '*' + report.message, report.where.line);
+    if (report.beating_object && !lookup_object_name_counted(*report.beating_object))
+        report_destroyed_object(*report.beating_object);
+    if (!master_can_hear_of(report))
+        return;
+
+    reset_eval_cost(wrapping_subtract(eval_cost, ticks_for_report));
+    const scope_exit take_back{[] { reset_eval_cost(wrapping_add(eval_cost, ticks_for_report)); }};
+    tell_master_of_error("runtime_error", 0, report);
+    if (heart_beat_object)
+        stop_failed_heart_beat(*std::exchange(heart_beat_object, nullptr), report);
+}
+
+} // namespace corvane
