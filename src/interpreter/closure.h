@@ -18,9 +18,6 @@ namespace corvane {
 /// The efun, simul_efun or operator of that name, bound to the current object; the number 0 when there is none.
 [[nodiscard]] svalue make_efun_closure_from_name(std::string_view name);
 
-/// Binds a closure from the initial values of a program to the object that has just been made of it.
-void rebind_closure(svalue& closure, object& owner);
-
 /// Calls `closure` on the topmost `argument_count` values, which the result replaces. The caller keeps its reference,
 /// and may lose it during the call.
 void call_closure(const svalue& closure, int argument_count);

@@ -89,4 +89,8 @@ inline object* closure_object(const svalue& closure)
 /// Drops the reference that `closure` holds, and frees its record with the last.
 void release_closure_value(svalue closure);
 
+/// Binds a closure from the initial values of a program to the object that has just been made of it.
+/// Defined by the interpreter.
+void rebind_closure(svalue& closure, object& owner);
+
 } // namespace corvane

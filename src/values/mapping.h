@@ -38,6 +38,9 @@ void charge_mapping_to(mapping& entries, wizlist_entry& owner);
 /// Releases the keys and values of a mapping whose last reference has gone, and frees it.
 void free_mapping(mapping& entries);
 
+/// Frees the old sorted part, whose keys were released or handed on, and charges the owner the difference.
+void replace_sorted_part(mapping& entries, sorted_part& replacement);
+
 inline void release_mapping(mapping& entries)
 {
     release_counted_value(mapping_value(entries));
@@ -54,8 +57,14 @@ svalue* find_mapping_entry(mapping& entries, const svalue& key);
 /// As find_mapping_entry, but an absent key is entered, as a copy, with zeros for its values.
 svalue* insert_mapping_entry(mapping& entries, const svalue& key);
 
-/// Removes `key` and its values, if it is there.
+/// Gives `key` copies of `values`, of which there are as many as the mapping is wide.
+void assign_mapping_entry(mapping& entries, const svalue& key, std::span<const svalue> values);
+
+/// Removes `key` and its values, if it is there. Raises when memory is short.
 void m_delete(mapping& entries, const svalue& key);
+
+/// As m_delete, but hands the mapping's reference to the key to the caller; the number 0 when it was not there.
+[[nodiscard]] svalue take_mapping_key(mapping& entries, const svalue& key);
 
 /// A T_GUARD_MAPPING that keeps the mapping alive and its entries where they are, even deleted ones.
 /// Raises when memory is short.

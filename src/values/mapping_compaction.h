@@ -10,7 +10,7 @@ struct mapping;
 inline int dirty_mapping_count = 0;
 
 /// Compacts the first `count` dirty mappings, and sets extra_jobs_pending when more are left.
-/// A mapping for whose new sorted part there is no room stays as it is, and goes to the end of the list.
+/// A mapping for whose new sorted part there is no room leaves the list as it is, and works on with its hash part.
 void merge_dirty_hash_parts(int count);
 
 /// The share of the list that one turn of the main loop takes on.
@@ -24,10 +24,7 @@ inline void merge_some_dirty_hash_parts()
 /// For a mapping that has just got its hash part.
 void append_dirty_mapping(mapping& entries);
 
-/// For a mapping that is about to lose its hash part.
+/// Takes a mapping with a hash part off the list, if it is on it.
 void unlink_dirty_mapping(mapping& entries);
-
-/// The oldest dirty mapping, or null; its hash part leads to the next.
-mapping* first_dirty_mapping();
 
 } // namespace corvane
