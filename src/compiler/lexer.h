@@ -9,11 +9,6 @@
 
 namespace corvane {
 
-/// The file being read: the main file, or an include file while one is open. Null when no compile is running.
-inline const char* current_file_name = nullptr;
-
-inline int current_line = 0;
-
 /// The lines read so far; the loader takes the count for the load statistics, and resets it.
 inline int compiled_line_count = 0;
 

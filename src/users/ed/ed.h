@@ -26,6 +26,9 @@ void ed_handle_line(interactive& user, std::string_view line);
 /// editor and calls its exit function. The user's `ed_buffer` is null before any VXC code runs. Does not raise.
 void ed_save_buffer_on_disconnect(interactive& user);
 
+/// Ends the editor of an editing user without saving, and calls its exit function. Does not raise.
+void ed_exit(interactive& user);
+
 /// Where the exit function will be called; null when there is none.
 object* ed_exit_object(const ed_buffer& editor);
 
