@@ -130,11 +130,14 @@ class Game:
         status = self.process.poll()
         self.kill()
         output = self.output()
+        self.clean_up()
+        if not failure and (SANITIZER_REPORT.search(output) or (status is not None and status < 0 and not self.killed)):
+            raise AssertionError(f"the driver crashed with status {status}:\n{output[-8000:]}")
+
+    def clean_up(self):
         for line in self.lines.values():
             line.hang_up()
         shutil.rmtree(self.directory)
-        if not failure and (SANITIZER_REPORT.search(output) or (status is not None and status < 0 and not self.killed)):
-            raise AssertionError(f"the driver crashed with status {status}:\n{output[-8000:]}")
 
     def start(self):
         """Starts the driver; again after it has ended, on the same files and lines."""

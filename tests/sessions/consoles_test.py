@@ -1,0 +1,198 @@
+"""The operator's consoles, in a real terminal."""
+import os
+import shlex
+import signal
+import unittest
+
+from game import Game, compat_mode, wait_until
+from terminal import Terminal
+
+CURSOR, BAR, HISTORY = 21, 22, 23
+
+# The tests' usual user has neither prompt nor echo.
+USER = """
+inherit "/obj/user";
+void logon() {
+    ::logon();
+    set_prompt("> ");
+    write(to_string(({ 255, 252, 1 })) + "Ready.\\n");
+}
+ask() { input_to("got", 1); }
+got(text) { write("length " + strlen(text) + "\\n"); }
+"""
+MASTER = """
+inherit "/secure/master";
+connect() { return clone_object("/console_user"); }
+"""
+
+
+class GameOnTerminal(Game):
+    """Started from the terminal's shell, which then prints the driver's exit status."""
+
+    def __init__(self, files=None, size=(80, 24), env=None, logged=True):
+        self.size, self.logged = size, logged
+        super().__init__({"console_user.c": USER, "console_master.c": MASTER, **(files or {})}, ["-Mconsole_master"], env=env)
+
+    def start(self):
+        self.terminal = Terminal(*self.size, env=self.popen["env"])
+        (self.directory / "output").touch()
+        command = shlex.join(map(str, self.arguments)) + (" >output 2>&1" if self.logged else "")
+        (self.directory / "start").write_text(f"echo $$ >pid; exec {command}\n")
+        self.terminal.enter(f"cd {self.directory}; stty -g >modes; sh start; echo status $?")
+
+    def pid(self):
+        return int((self.directory / "pid").read_text())
+
+    def is_running(self):
+        try:
+            with open(f"/proc/{self.pid()}/cmdline") as command:
+                return str(self.mudlib) in command.read()
+        except OSError:
+            return False
+
+    def __exit__(self, *_):
+        if self.is_running():
+            os.kill(self.pid(), signal.SIGKILL)
+        self.terminal.__exit__()
+        self.clean_up()
+
+
+class ConsoleTest(unittest.TestCase):
+    def start(self, **how):
+        self.game = self.enterContext(GameOnTerminal(**how))
+        self.terminal = self.game.terminal
+        return self.terminal
+
+    def log_on(self):
+        self.terminal.expect("[AVAILABLE]")
+        self.terminal.press("x")
+        self.terminal.expect("Ready.")
+
+    def assert_shell_is_back(self, status):
+        rows = self.terminal.expect(f"status {status}")
+        self.terminal.enter('test "$(stty -g)" = "$(cat modes)" && echo same-$((1 + 1))')
+        self.terminal.expect("same-2")
+        return rows
+
+
+class Playing(ConsoleTest):
+    def test_two_consoles_from_first_key_to_shutdown(self):
+        terminal = self.start()
+        self.log_on()
+        mode = "Compat" if compat_mode() else "Native"
+        terminal.expect(f" #1  [CONNECTED]   MSDOS v0.5 Corvane03.02@304 {mode} Driver (Help: Alt-Z)", BAR)
+        terminal.press("F2", "M-h")
+        terminal.expect(" #2  [AVAILABLE]", BAR)
+        self.log_on()
+        terminal.enter('run say("From " + query_ip_number() + "\\n");')
+        terminal.press("F1")
+        terminal.expect("From 101.0.0.0")
+        terminal.press("M-h")
+        terminal.expect("Closing down.")
+        terminal.expect(" #1  [AVAILABLE]", BAR)
+        terminal.press("F2")
+        terminal.expect(" #2  [CONNECTED]", BAR)
+        terminal.press("M-x")
+        self.assert_shell_is_back(0)
+        self.assertIn("Shutting down ipc...\n\n[DETACHED]\n", self.game.output())
+
+    def test_colours_wrapping_and_scrolling(self):
+        terminal = self.start(env={"MUD_BAR": "rB"})
+        self.log_on()
+        terminal.enter('run for (i = 0; i < 60; i++) write("row " + i + "\\n"); printf("%c[1;32m%\'+\'100s\\n", 27, "");')
+        rows = terminal.expect("+" * 20, CURSOR - 1)
+        self.assertEqual(rows[CURSOR - 2], "+" * 80)
+        self.assertRegex("\n".join(terminal.rows(colours=True)), r"(?s)\x1b\[1m\x1b\[32m(\x1b\[40m)?\+{80}.*\x1b\[31m\x1b\[44m #1")
+        terminal.press("PPage", "Up", "Up", "Down")
+        self.assertEqual(terminal.expect("row 18", 0)[BAR][78], "#")
+        terminal.press("Home", "NPage")
+        terminal.expect("Welcome.")
+        terminal.press("End", "a")
+        self.assertEqual(terminal.expect("> a", CURSOR)[BAR][78:], "")
+
+    def test_history_has_every_line_but_a_password(self):
+        terminal = self.start()
+        self.log_on()
+        terminal.enter("ping one\rrun this_player()->ask();\rsesame")
+        self.assertNotIn("sesame", "".join(terminal.expect("length 6")))
+        terminal.expect("run this_player()", HISTORY)
+        terminal.press("Left", "IC", "C-F5", "DC", "BSpace", "x", "Enter")
+        terminal.expect("pong ox")
+
+    def test_a_long_paste_loses_nothing(self):
+        terminal = self.start()
+        self.log_on()
+        terminal.enter("ping x\r" * 100 + f'run write("length " + strlen("{"y" * 900}"));')
+        terminal.expect("length 900")
+
+    def test_help_and_the_operators_programs(self):
+        terminal = self.start(env={"COMSPEC": "PS1=inner: sh", "MUD_EDITOR": "echo editing; read answer"})
+        self.log_on()
+        terminal.press("M-z")
+        self.assertEqual(terminal.expect("Press Key to Continue.", 14)[0], " " * 26 + "-=[ Help ]=-")
+        terminal.press("q", "M-f", "M-s")
+        terminal.expect("inner:")
+        terminal.enter("echo sum $((2 + 3))")
+        terminal.expect("sum 5")
+        terminal.enter("exit")
+        terminal.expect("[CONNECTED]", BAR)
+        terminal.press("M-e")
+        terminal.expect("editing")
+        terminal.press("C-c")
+        terminal.expect("[CONNECTED]", BAR)
+        terminal.enter("ping back")
+        terminal.expect("pong back")
+
+
+class Terminals(ConsoleTest):
+    def test_the_screen_follows_the_video_mode_and_the_size(self):
+        terminal = self.start(size=(100, 60))
+        self.log_on()
+        terminal.expect("[CONNECTED]", 48)
+        terminal.press("M-m")
+        self.assertEqual("".join(terminal.expect("[CONNECTED]", 23)[25:]), "")
+        terminal.press("M-m")
+        terminal.expect("[CONNECTED]", 48)
+        terminal.resize(20, 6)
+        terminal.expect("[CONNECTED]", 4)
+        terminal.resize(5, 2)
+        terminal.enter("ping tiny")
+        terminal.expect("pong")
+        terminal.resize(80, 30)
+        self.assertEqual(terminal.expect("[CONNECTED]", 28)[26], "pong tiny")
+
+    def test_the_drivers_own_output_shows_on_the_console_and_its_last_words_after_it(self):
+        terminal = self.start(logged=False)
+        self.log_on()
+        terminal.enter('run remove_interactive(this_player()); write("stray\\n");')
+        terminal.expect("]stray")
+        terminal.expect("[AVAILABLE]", BAR)
+        terminal.press("M-x")
+        self.assertIn("[DETACHED]", self.assert_shell_is_back(0))
+
+    def test_a_bad_serial_file_leaves_a_readable_message(self):
+        self.start(files={"serial": "nonsense\n"}, logged=False)
+        self.assertIn("ERROR: invalid line: nonsense", self.assert_shell_is_back(1))
+
+    def test_a_deadly_signal_leaves_the_terminal_usable(self):
+        for number in (signal.SIGTERM, signal.SIGABRT):
+            with self.subTest(number):
+                self.start().expect("[AVAILABLE]")
+                os.kill(self.game.pid(), number)
+                self.assert_shell_is_back(128 + number)
+
+    def test_the_serial_lines_outlive_the_terminal(self):
+        terminal = self.start()
+        self.log_on()
+        line = self.game.connect()
+        terminal.press("M-z")
+        terminal.expect("Press Key")
+        terminal.close()
+        line.send('run say("anybody?\\n"); write("still " + "here\\n");')
+        line.expect("still here\n")
+
+        def is_asleep():
+            with open(f"/proc/{self.game.pid()}/stat") as status:
+                return status.read().rpartition(")")[2].split()[0] == "S"
+
+        wait_until(is_asleep, "the driver to sleep")
