@@ -9,7 +9,9 @@ void reset_interpreter_stacks();
 /// Before a collection: releases the values that the interpreter holds between instructions.
 void clear_interpreter_statics();
 
-/// The count phase of a collection.
+// The collector's hooks.
+void replace_program_gc_clear_refs();
+void replace_program_gc_count_refs();
 void apply_cache_gc_count_refs();
 
 /// Forgets every lookup; for when program ids are given out anew.

@@ -5,9 +5,31 @@
 // object with closures from before cannot ask for it at all.
 #pragma once
 
+#include "compiler/program.h"
 #include "values/closure_record.h"
 
+#include <vector>
+
 namespace corvane {
+
+/// Holds one reference to each of its values.
+struct closure_adjustment {
+    svalue closure;
+    svalue arguments; ///< these two are what a lambda was compiled from
+    svalue expression;
+};
+
+struct replace_program_record {
+    svalue ob; ///< one reference
+
+    /// The inherited program and its offsets. The object's present program, or its swapped image, keeps it alive.
+    function_location successor;
+
+    std::vector<closure_adjustment> adjustments;
+};
+
+/// At most one for each object, oldest first.
+inline std::vector<replace_program_record> pending_replace_programs;
 
 /// The efun's worker: `ob` is to become an object of the inherited program `file`. A later call overrules an earlier.
 void schedule_replace_program(object& ob, std::string_view file);
@@ -17,8 +39,14 @@ void schedule_replace_program(object& ob, std::string_view file);
 void register_closure_for_replace_program(object& ob, const svalue& closure, const svalue& arguments = zero_svalue,
                                           const svalue& expression = zero_svalue);
 
-/// Carries out what was scheduled. For the main loop, before it frees destructed objects or collects garbage:
-/// what is pending is unknown to the collector. Never raises.
+/// Makes the record's closures fit the object's new program. `former_variables` has the old index of each variable
+/// that is left. Only between jobs; never raises.
+void adjust_closures_after_replace_program(const replace_program_record& record, std::span<const int> former_variables);
+
+/// Drops the references that a record holds, once it is off the list.
+void release_replace_program_record(replace_program_record& record);
+
+/// Carries out what was scheduled. Only between jobs; never raises. Defined by world/.
 void apply_pending_replace_programs();
 
 } // namespace corvane

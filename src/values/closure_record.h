@@ -29,6 +29,9 @@ struct closure_record {
 
 /// A function or a variable of an object.
 struct lfun_closure_record : closure_record {
+    /// The index once replace_program has taken the function or variable away.
+    static constexpr int gone = 0xffff;
+
     std::uint16_t index;
 };
 
@@ -53,6 +56,8 @@ struct lambda_record : closure_record {
 
     /// What a control frame designates: the two counts, then the code.
     const std::uint8_t* function_header() const { return &argument_count; }
+
+    std::uint8_t* code() { return &first_code_byte; }
 
     static lambda_record& of_function_header(const std::uint8_t* header)
     {

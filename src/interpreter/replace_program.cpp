@@ -1,0 +1,117 @@
+#include "interpreter/replace_program.h"
+
+#include "compiler/simul_efuns.h"
+#include "interpreter/apply.h"
+#include "interpreter/interpreter_state.h"
+#include "values/gc_services.h"
+#include "values/runtime_error.h"
+
+#include <algorithm>
+#include <string>
+
+namespace corvane {
+namespace {
+
+std::string program_name_for(std::string_view file)
+{
+    if (file.starts_with('/'))
+        file.remove_prefix(1);
+    return std::string{file} + (file.ends_with(".c") ? "" : ".c");
+}
+
+/// Depth first. A program that is inherited along many paths is searched only on the first.
+std::optional<function_location> find_inherited_program_by_name(std::string_view name, program& whole)
+{
+    std::vector<function_location> waiting{{&whole, {}, 0, 0}};
+    std::vector<const program*> searched;
+    while (!waiting.empty()) {
+        const function_location place = waiting.back();
+        waiting.pop_back();
+        if (place.defined_in != &whole && place.defined_in->c_name() == name)
+            return place;
+        if (std::find(searched.begin(), searched.end(), place.defined_in) != searched.end())
+            continue;
+        searched.push_back(place.defined_in);
+        const auto inherits = place.defined_in->inherits();
+        for (auto inherit = inherits.rbegin(); inherit != inherits.rend(); ++inherit) {
+            if (!inherit->is_indirect)
+                enter_inherit(whole, waiting.emplace_back(place), *inherit);
+        }
+    }
+    return std::nullopt;
+}
+
+replace_program_record* find_pending_replace_program(const object& ob)
+{
+    if ((ob.program->prog_flags & P_REPLACE_PENDING) == 0)
+        return nullptr;
+    const auto found = std::find_if(pending_replace_programs.rbegin(), pending_replace_programs.rend(),
+                                    [&ob](const replace_program_record& record) {
+                                        return record.ob.type == T_OBJECT && &record.ob.as_object() == &ob;
+                                    });
+    return found != pending_replace_programs.rend() ? &*found : nullptr;
+}
+
+template <typename Visitor>
+void for_each_held_value(replace_program_record& record, Visitor visit)
+{
+    visit({&record.ob, 1});
+    for (closure_adjustment& adjustment : record.adjustments) {
+        visit({&adjustment.closure, 1});
+        visit({&adjustment.arguments, 1});
+        visit({&adjustment.expression, 1});
+    }
+}
+
+} // namespace
+
+void schedule_replace_program(object& ob, std::string_view file)
+{
+    if (&ob == simul_efun_object)
+        raise_runtime_error("replace_program on simul_efun object\n");
+    if (ob.has(O_CLOSURES_BOUND))
+        raise_runtime_error("Cannot shedule replace_program after binding lambda closures\n");
+    program& present = loaded_program(ob);
+    const auto successor = find_inherited_program_by_name(program_name_for(file), present);
+    if (!successor)
+        raise_runtime_error("program to replace the current with has to be inherited\n");
+
+    if (replace_program_record* const record = find_pending_replace_program(ob)) {
+        record->successor = *successor;
+    } else {
+        pending_replace_programs.push_back({object_value(reference_object(ob)), *successor, {}});
+        present.prog_flags |= P_REPLACE_PENDING;
+    }
+}
+
+void register_closure_for_replace_program(object& ob, const svalue& closure, const svalue& arguments,
+                                          const svalue& expression)
+{
+    replace_program_record* const record = find_pending_replace_program(ob);
+    if (!record) {
+        ob.set(O_CLOSURES_BOUND);
+        return;
+    }
+    // Only this copy can fail.
+    const svalue kept_expression = copy_value(expression);
+    record->adjustments.push_back({copy_value(closure), copy_value(arguments), kept_expression});
+}
+
+void release_replace_program_record(replace_program_record& record)
+{
+    for_each_held_value(record, release_values);
+}
+
+void replace_program_gc_clear_refs()
+{
+    for (replace_program_record& record : pending_replace_programs)
+        for_each_held_value(record, gc_clear_values);
+}
+
+void replace_program_gc_count_refs()
+{
+    for (replace_program_record& record : pending_replace_programs)
+        for_each_held_value(record, gc_count_values);
+}
+
+} // namespace corvane
