@@ -49,6 +49,11 @@ struct variable_entry {
     std::uint32_t flags; ///< the type code in the low byte, and the FUNC_ modifiers
 };
 
+constexpr bool has_initial_value(const variable_entry& variable)
+{
+    return (variable.flags & FUNC_VARARGS) != 0;
+}
+
 struct inherit_entry {
     ptr32<program> prog; ///< one reference
     std::uint16_t function_index_offset;

@@ -13,5 +13,8 @@ inline constexpr const char* host_name = "orvex";
 
 inline constexpr const char* driver_version = "03.02";
 inline constexpr const char* patch_level = "@304";
+inline constexpr const char* port_version = "v0.5";
+inline constexpr const char* release_date = "Thu Sep 8 23:20:02 MET DST 1994";
+inline constexpr const char* compile_date = "Sep 25 1994";
 
 } // namespace corvane

@@ -11,6 +11,13 @@ inline object* command_giver = nullptr;
 /// The user whose typed line is being carried out: what this_interactive() answers.
 inline object* active_user = nullptr;
 
+/// On whose behalf `ob` acts when nobody has asked it to: itself or what it shadows, if that is living; else null.
+inline object* living_behind(object& ob)
+{
+    object& bottom = shadowed_object(ob);
+    return bottom.has(O_ENABLE_COMMANDS) ? &bottom : nullptr;
+}
+
 /// Brings the command giver back when the scope ends; nobody, if it was destructed meanwhile.
 class command_giver_scope {
 public:

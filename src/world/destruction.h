@@ -19,7 +19,10 @@ void destruct_object(object& ob);
 /// environment.
 void destruct_without_master(object& ob);
 
-/// The second phase for every object that waits for it. Only between jobs; may run VXC code in the master.
+/// Closes the connection of one destructed object; false when none has any. Only between jobs. Runs VXC code.
+bool disconnect_a_destructed_user();
+
+/// The second phase for every object that waits for it, none of which may be connected. Runs no VXC code.
 void complete_destructions();
 
 /// Brings back a destructed object, whose name no other has taken. True when it still has the values of its variables.

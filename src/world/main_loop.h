@@ -4,6 +4,7 @@
 // that nobody else takes ends the turn, and nothing more.
 #pragma once
 
+#include "interpreter/error_context.h"
 #include "values/object_record.h"
 
 #include <string_view>
@@ -24,6 +25,20 @@ void request_shutdown();
 
 /// After an error has reached a top-level recovery point: nobody runs, and both stacks are empty.
 void clear_top_level_state();
+
+/// Runs `job` under a recovery point of its own. False when an error ended it. Only while no VXC code runs.
+template <typename Job>
+bool run_top_level_job(const Job& job)
+{
+    const error_context recovery{ERROR_CONTEXT_TOP_LEVEL};
+    try {
+        job();
+        return true;
+    } catch (const error_jump&) {
+        clear_top_level_state();
+        return false;
+    }
+}
 
 /// Gives `line` to the command parser with `giver` as the command giver. True when an action took it.
 bool run_command_as(std::string_view line, object& giver);

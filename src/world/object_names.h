@@ -6,6 +6,12 @@
 
 namespace corvane {
 
+/// `name` without the leading slashes and the ".c" that it may be written with.
+std::string_view plain_object_name(std::string_view name);
+
+/// Whether it ends in '#' and digits, behind at least one other character.
+bool is_clone_name(std::string_view name);
+
 void create_object_name_table();
 
 /// No object may have the name of `ob` yet.

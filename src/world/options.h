@@ -5,22 +5,22 @@
 // belong to one part of the driver set that part's own variables.
 #pragma once
 
-#include "config/settings.h"
-
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace corvane {
 
 /// A bare number. Nothing listens there; the game can ask for it.
 inline std::int32_t mud_port = 7680;
 
-/// -M
-inline std::string master_file_name = default_master_file;
-
 /// The absolute path of the mudlib, which is the current directory.
 inline std::string mudlib_path;
+
+/// The texts of the -D options, the last one first.
+inline std::vector<std::string_view> command_line_macros;
 
 /// -c: name each file on the standard error stream as it is compiled.
 inline bool compile_trace_enabled = false;

@@ -1,0 +1,315 @@
+#include "world/call_outs.h"
+
+#include "interpreter/apply.h"
+#include "interpreter/closure.h"
+#include "interpreter/eval_cost.h"
+#include "interpreter/trace.h"
+#include "values/array.h"
+#include "values/gc_services.h"
+#include "values/messages.h"
+#include "values/runtime_error.h"
+#include "world/command_giver.h"
+#include "world/driver_clock.h"
+#include "world/main_loop.h"
+
+#include <algorithm>
+#include <new>
+
+namespace corvane {
+namespace {
+
+/// Holds one reference to everything in it.
+struct call_out_entry {
+    std::int32_t delta = 0;          ///< seconds after the entry before; for the first, after last_run_time
+    svalue function = int_value(0);  ///< a shared string or a closure
+    ptr32<object> named_in;          ///< whose function the string names; null for a closure
+    svalue argument = int_value(0);  ///< the only one; or a T_LVALUE: a block of as many as its subtype says
+    ptr32<call_out_entry> next;
+    ptr32<object> command_giver;
+
+    bool has_argument_block() const { return argument.type == T_LVALUE; }
+
+    /// Never empty: a call_out that was made without arguments has the one argument 0.
+    std::span<svalue> arguments()
+    {
+        if (has_argument_block())
+            return {&argument.as<svalue>(), static_cast<std::size_t>(argument.subtype)};
+        return {&argument, 1};
+    }
+
+    object& owner() const { return named_in ? *named_in : *closure_object(function); }
+};
+
+static_assert(sizeof(call_out_entry) == 32);
+
+constexpr int entries_per_block = 20;
+
+ptr32<call_out_entry> call_out_list;
+ptr32<call_out_entry> call_out_pool;
+int allocated_entries = 0;
+
+std::int32_t last_run_time = 0;
+
+/// Overdue entries have negative deltas, so a distance to one may not fit.
+std::int32_t clamp_seconds(std::int64_t seconds)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(seconds, INT32_MIN, INT32_MAX));
+}
+
+void return_to_pool(call_out_entry& entry)
+{
+    entry.next = std::exchange(call_out_pool, &entry);
+}
+
+void ensure_pooled_entry()
+{
+    if (call_out_pool)
+        return;
+    auto* block = static_cast<call_out_entry*>(allocate_permanent_block(entries_per_block * sizeof(call_out_entry)));
+    if (!block)
+        raise_out_of_memory();
+    for (int i = 0; i < entries_per_block; ++i)
+        return_to_pool(*new (block + i) call_out_entry);
+    allocated_entries += entries_per_block;
+}
+
+call_out_entry& take_pooled_entry()
+{
+    call_out_entry& entry = *call_out_pool;
+    call_out_pool = entry.next;
+    return entry = {};
+}
+
+void free_entry(call_out_entry& entry)
+{
+    release_values(entry.arguments());
+    if (entry.has_argument_block())
+        free_block(entry.arguments().data());
+    release_value(entry.function);
+    if (entry.named_in)
+        release_object(*entry.named_in);
+    if (entry.command_giver)
+        release_object(*entry.command_giver);
+    return_to_pool(entry);
+}
+
+void insert_entry(call_out_entry& entry, std::int64_t delay)
+{
+    ptr32<call_out_entry>* link = &call_out_list;
+    for (; *link && (*link)->delta < delay; link = &(*link)->next)
+        delay -= (*link)->delta;
+    entry.delta = clamp_seconds(delay);
+    entry.next = std::exchange(*link, &entry);
+    if (entry.next)
+        entry.next->delta -= entry.delta;
+}
+
+/// The entries behind it keep their times.
+call_out_entry& unlink_entry(ptr32<call_out_entry>& link)
+{
+    call_out_entry& entry = *link;
+    link = entry.next;
+    if (link)
+        link->delta = clamp_seconds(std::int64_t{link->delta} + entry.delta);
+    return entry;
+}
+
+struct list_position {
+    ptr32<call_out_entry>* link;
+    std::int32_t seconds_left;
+};
+
+std::optional<list_position> find_entry(const object& owner, std::string_view function)
+{
+    const shared_string name = find_shared_string(function);
+    std::int32_t seconds = 0;
+    for (ptr32<call_out_entry>* link = &call_out_list; *link; link = &(*link)->next) {
+        seconds = wrapping_add(seconds, (*link)->delta);
+        if ((*link)->named_in == &owner && (*link)->function.as_shared() == name)
+            return list_position{link, seconds};
+    }
+    return std::nullopt;
+}
+
+/// Moves the arguments into the form of call_out_entry::argument. When it raises they are still in their slots.
+svalue pack_arguments(std::span<svalue> arguments)
+{
+    for (svalue& argument : arguments) {
+        if (argument.type == T_LVALUE)
+            release_value(take_value(argument));
+        argument = place_value(take_value(argument));
+    }
+    if (arguments.size() < 2)
+        return arguments.empty() ? int_value(0) : take_value(arguments[0]);
+    auto* block = static_cast<svalue*>(allocate_block_or_raise(arguments.size_bytes()));
+    std::transform(arguments.begin(), arguments.end(), block, take_value);
+    return {T_LVALUE, static_cast<std::int16_t>(arguments.size()), arena_offset(block)};
+}
+
+void make_call(call_out_entry& entry)
+{
+    const std::span<svalue> arguments = entry.arguments();
+    reserve_stack(arguments.size());
+    for (svalue& argument : arguments)
+        clear_if_destructed(push_value(take_value(argument)));
+
+    const int count = static_cast<int>(arguments.size());
+    if (entry.named_in) {
+        apply_function(entry.function.c_str(), *entry.named_in, count);
+    } else {
+        call_closure(entry.function, count);
+        pop_value();
+    }
+}
+
+/// All call_outs of one user that run in the same second share one evaluation budget.
+void run_entry(call_out_entry& entry)
+{
+    object& owner = entry.owner();
+    current_object = &owner;
+    command_giver = if_alive(entry.command_giver) ? entry.command_giver.get() : living_behind(owner);
+    active_trace_bits = trace_flags_of(command_giver);
+    trace_call_depth = 0;
+
+    wizlist_entry& user = owner.uid ? *owner.uid : default_wizlist_entry;
+    reset_eval_cost(user.call_out_second == driver_time ? user.call_out_budget : initial_eval_cost);
+    user.call_out_second = driver_time;
+    if (!run_top_level_job([&] { make_call(entry); }))
+        write_debug_log("Error in call out.\n");
+    user.call_out_budget = eval_cost;
+}
+
+/// An entry whose function is a closure is listed even when it will never run.
+bool is_listed(const call_out_entry& entry)
+{
+    return !entry.named_in || !entry.named_in->destructed();
+}
+
+/// `place` holds the array while it is filled, so that an error leaks nothing.
+void describe_entry(svalue& place, call_out_entry& entry, std::int32_t seconds_left)
+{
+    constexpr int fixed_items = 3;
+    const std::span<svalue> arguments = entry.arguments();
+    array& items = allocate(fixed_items + std::ssize(arguments));
+    place = array_value(items);
+    items[0] = new_object_value(entry.named_in);
+    items[1] = copy_value(entry.function);
+    items[2] = int_value(seconds_left);
+    std::transform(arguments.begin(), arguments.end(), items.begin() + fixed_items, fetch_value);
+}
+
+int count_entries(bool (*counts)(const call_out_entry&))
+{
+    int count = 0;
+    for (const call_out_entry* entry = call_out_list; entry; entry = entry->next)
+        count += counts(*entry) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+void schedule_call_out(object& owner, svalue& function, std::int32_t delay, std::span<svalue> arguments)
+{
+    const bool is_named = function.type == T_STRING;
+    if (is_named)
+        make_string_shared(function);
+    ensure_pooled_entry();
+    const svalue argument = pack_arguments(arguments);
+
+    call_out_entry& entry = take_pooled_entry();
+    entry.function = take_value(function);
+    entry.named_in = is_named ? &reference_object(owner) : nullptr;
+    entry.argument = argument;
+    entry.command_giver = command_giver ? &reference_object(*command_giver) : nullptr;
+    insert_entry(entry, std::max(delay, 1));
+}
+
+std::optional<std::int32_t> find_call_out(const object& owner, std::string_view function)
+{
+    const auto found = find_entry(owner, function);
+    return found ? std::optional{found->seconds_left} : std::nullopt;
+}
+
+std::optional<std::int32_t> remove_call_out(const object& owner, std::string_view function)
+{
+    const auto found = find_entry(owner, function);
+    if (!found)
+        return std::nullopt;
+    free_entry(unlink_entry(*found->link));
+    return found->seconds_left;
+}
+
+array& call_out_info()
+{
+    owned_value result{array_value(allocate(count_entries(is_listed)))};
+    svalue* place = result.get().as_array().begin();
+    std::int32_t seconds = 0;
+    for (call_out_entry* entry = call_out_list; entry; entry = entry->next) {
+        seconds = wrapping_add(seconds, entry->delta);
+        if (is_listed(*entry))
+            describe_entry(*place++, *entry, seconds);
+    }
+    return result.take().as_array();
+}
+
+void run_due_call_outs()
+{
+    const std::int32_t elapsed = last_run_time == 0 ? 0 : driver_time - last_run_time;
+    last_run_time = driver_time;
+    if (call_out_list)
+        call_out_list->delta -= elapsed;
+    while (call_out_list && call_out_list->delta <= 0) {
+        call_out_entry& entry = unlink_entry(call_out_list);
+        if (!entry.owner().destructed())
+            run_entry(entry);
+        free_entry(entry);
+    }
+}
+
+int call_out_status(bool verbose)
+{
+    const int bytes = allocated_entries * static_cast<int>(sizeof(call_out_entry));
+    const int length = count_entries([](const call_out_entry&) { return true; });
+    if (verbose) {
+        add_message("\nCall out information:\n");
+        add_message("---------------------\n");
+        add_message("Number of allocated call outs: %8d, %8d bytes\n", allocated_entries, bytes);
+        add_message("Current length: %d\n", length);
+    } else {
+        add_message("call out:\t\t\t%8d %8d (current length %d)\n", allocated_entries, bytes, length);
+    }
+    return bytes;
+}
+
+void drop_destructed_call_outs()
+{
+    for (ptr32<call_out_entry>* link = &call_out_list; *link;) {
+        if ((*link)->owner().destructed())
+            free_entry(unlink_entry(*link));
+        else
+            link = &(*link)->next;
+    }
+}
+
+void clear_call_out_refs()
+{
+    for (call_out_entry* entry = call_out_list; entry; entry = entry->next) {
+        gc_clear_values({&entry->function, 1});
+        gc_clear_values(entry->arguments());
+        gc_clear_object(entry->command_giver);
+    }
+}
+
+void count_call_out_refs()
+{
+    for (call_out_entry* entry = call_out_list; entry; entry = entry->next) {
+        gc_count_values({&entry->function, 1});
+        gc_count_values(entry->arguments());
+        if (entry->has_argument_block())
+            gc_mark_block(entry->arguments().data());
+        entry->named_in = gc_count_object(entry->named_in);
+        entry->command_giver = gc_count_object(entry->command_giver);
+    }
+}
+
+} // namespace corvane

@@ -1,0 +1,83 @@
+// Clones share their blueprint's program, and are told apart by a number behind its name.
+
+#include "compiler/program.h"
+#include "config/mode.h"
+#include "values/runtime_error.h"
+#include "values/wrapping.h"
+#include "world/command_giver.h"
+#include "world/heart_beat.h"
+#include "world/loader.h"
+#include "world/object_list.h"
+#include "world/object_names.h"
+#include "world/resets.h"
+#include "world/user_ids.h"
+
+#include <string>
+
+namespace corvane {
+namespace {
+
+std::int32_t clone_counter = 0;
+
+/// No object can be loaded or renamed to such a name, but the counter comes round again.
+std::string unused_clone_name(const object& blueprint)
+{
+    for (;;) {
+        std::string name = blueprint.c_name() + ('#' + std::to_string(clone_counter));
+        clone_counter = wrapping_add(clone_counter, 1);
+        if (!lookup_object_name(name))
+            return name;
+    }
+}
+
+object& make_clone(object& blueprint)
+{
+    object& clone = new_object_record(unused_clone_name(blueprint), *blueprint.program);
+    reference_prog(*blueprint.program, "clone_object");
+    clone.flags = O_CLONE | (blueprint.flags & (O_APPROVED | O_WILL_CLEAN_UP));
+    enter_object(clone);
+    return clone;
+}
+
+/// A variable that was declared with a value starts with the one it has in the blueprint by now.
+void copy_initial_values(object& clone, object& blueprint)
+{
+    const std::span<variable_entry> variables = blueprint.program->variables();
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        if (has_initial_value(variables[i]))
+            clone.variables()[i] = copy_value(blueprint.variables()[i]);
+    }
+}
+
+void inherit_creator(object& clone, const object& blueprint)
+{
+    clone.uid = clone.euid = blueprint.uid || !current_object ? blueprint.uid : current_object->uid;
+}
+
+} // namespace
+
+object* clone_object(std::string_view name)
+{
+    const command_giver_scope keep_command_giver;
+    if (!compat_mode && current_object && !current_object->euid)
+        raise_runtime_error("Illegal to call clone_object() with effective user 0\n");
+    object* blueprint = find_or_load_object(name);
+    if (!blueprint)
+        return nullptr;
+    if (blueprint->container || (blueprint->has(O_CLONE) && is_clone_name(blueprint->c_name())))
+        raise_runtime_error("Cloning a bad object !\n");
+    set_heart_beat(*blueprint, false);
+
+    object& clone = make_clone(*blueprint);
+    if constexpr (compat_mode) {
+        inherit_creator(clone, *blueprint);
+    } else {
+        copy_initial_values(clone, *blueprint);
+        assign_uids_from_creator_file(clone);
+    }
+    if (!clone.destructed())
+        call_create_or_reset(clone, reset_kind::creation);
+    return if_alive(&clone);
+}
+
+} // namespace corvane

@@ -1,0 +1,144 @@
+#include "world/heart_beat.h"
+
+#include "host/alarm.h"
+#include "interpreter/apply.h"
+#include "interpreter/eval_cost.h"
+#include "interpreter/trace.h"
+#include "users/input_loop.h"
+#include "users/output.h"
+#include "values/array.h"
+#include "values/runtime_error.h"
+#include "values/scoped_value.h"
+#include "world/call_outs.h"
+#include "world/command_giver.h"
+#include "world/driver_clock.h"
+#include "world/resets.h"
+#include "world/wizlist.h"
+
+namespace corvane {
+namespace {
+
+constexpr int heart_beat_interval_seconds = 2;
+
+object* first_beating = nullptr;
+object* last_beating = nullptr;
+int beating_count = 0;
+
+int cycles_started = 0;
+double percentage_reached = 100.0;
+
+void append(object& ob)
+{
+    if (last_beating)
+        last_beating->next_heart_beat = &ob;
+    else
+        first_beating = &ob;
+    last_beating = &ob;
+    ++beating_count;
+}
+
+void unlink(object& ob)
+{
+    object* previous = nullptr;
+    for (object* other = first_beating; other != &ob; other = other->next_heart_beat) {
+        if (!other)
+            fatal_error("Couldn't find enabled object in heart beat list!");
+        previous = other;
+    }
+    object* next = std::exchange(ob.next_heart_beat, nullptr);
+    if (previous)
+        previous->next_heart_beat = next;
+    else
+        first_beating = next;
+    if (!next)
+        last_beating = previous;
+    --beating_count;
+}
+
+void call_heart_beat(object& ob)
+{
+    const int index = loaded_program(ob).heart_beat_index;
+    if (index < 0)
+        return;
+    const scoped_value as_beating{heart_beat_object, &ob};
+    current_object = &ob;
+    command_giver = living_behind(ob);
+    active_trace_bits = trace_flags_of(command_giver);
+    if (ob.uid)
+        ob.uid->heart_beats = wrapping_add(ob.uid->heart_beats, 1);
+    reset_eval_cost();
+    call_function_by_index(ob, index);
+}
+
+/// As many as there are, or as there is time for before the next cycle.
+void call_heart_beats()
+{
+    ++cycles_started;
+    int called = 0;
+    for (poll_alarm(); called < beating_count && !heart_beat_alarm; poll_alarm()) {
+        ++called;
+        object& ob = *first_beating;
+        unlink(ob);
+        append(ob);
+        call_heart_beat(ob);
+    }
+    percentage_reached = beating_count == 0 ? 100.0 : 100.0 * called / beating_count;
+}
+
+} // namespace
+
+void run_heart_beat_cycle()
+{
+    heart_beat_cycle_due = false;
+    heart_beat_alarm = false;
+    set_alarm_seconds(heart_beat_interval_seconds);
+    driver_time = read_driver_clock();
+    active_user = nullptr;
+
+    if (user_count > 0 && beating_count > 0)
+        call_heart_beats();
+    current_object = nullptr;
+    look_for_objects_to_swap();
+    run_due_call_outs();
+
+    current_object = nullptr;
+    command_giver = nullptr;
+    active_trace_bits = 0;
+    flush_all_output();
+    decay_wizlist();
+}
+
+bool set_heart_beat(object& ob, bool on)
+{
+    if (ob.destructed() || ob.has(O_HEART_BEAT) == on)
+        return false;
+    if (on) {
+        ob.set(O_HEART_BEAT);
+        append(ob);
+    } else {
+        ob.clear(O_HEART_BEAT);
+        unlink(ob);
+    }
+    return true;
+}
+
+array& heart_beat_info()
+{
+    array& objects = allocate(beating_count);
+    object* ob = first_beating;
+    for (svalue& item : objects) {
+        item = new_object_value(ob);
+        ob = ob->next_heart_beat;
+    }
+    return objects;
+}
+
+void heart_beat_statistics()
+{
+    add_message("\nHeart beat information:\n");
+    add_message("-----------------------\n");
+    add_message("Number of objects with heart beat: %d, starts: %d\n", beating_count, cycles_started);
+    add_message("Percentage of HB calls completed last time: %.2f\n", percentage_reached);
+}
+
+} // namespace corvane

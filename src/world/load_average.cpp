@@ -1,0 +1,58 @@
+#include "world/load_average.h"
+
+#include "host/alarm.h"
+#include "world/driver_clock.h"
+
+#include <cstdio>
+
+namespace corvane {
+namespace {
+
+class load_average {
+public:
+    void count(int events)
+    {
+        pending_events_ += events;
+        if (driver_time == last_update_)
+            return;
+        const double seconds = driver_time - last_update_;
+        const double kept = approximate_exp(-seconds / time_constant_seconds);
+        per_second_ = kept * per_second_ + (1 - kept) * pending_events_ / seconds;
+        last_update_ = driver_time;
+        pending_events_ = 0;
+    }
+
+    double per_second() const { return per_second_; }
+
+private:
+    static constexpr double time_constant_seconds = 900;
+
+    double per_second_ = 0;
+    double pending_events_ = 0;
+    std::int32_t last_update_ = 0;
+};
+
+load_average commands;
+load_average compiled_lines;
+
+} // namespace
+
+void count_command()
+{
+    commands.count(1);
+}
+
+void count_compiled_lines(int lines)
+{
+    compiled_lines.count(lines);
+}
+
+std::string load_average_text()
+{
+    char text[100];
+    std::snprintf(text, sizeof text, "%.2f cmds/s, %.2f comp lines/s", commands.per_second(),
+                  compiled_lines.per_second());
+    return text;
+}
+
+} // namespace corvane

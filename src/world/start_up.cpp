@@ -1,0 +1,133 @@
+#include "world/start_up.h"
+
+#include "compat/init_file.h"
+#include "compiler/includes.h"
+#include "compiler/predefined_macros.h"
+#include "compiler/simul_efuns.h"
+#include "interpreter/master.h"
+#include "values/array.h"
+#include "values/reserves.h"
+#include "values/runtime_error.h"
+#include "world/debug_log.h"
+#include "world/driver_clock.h"
+#include "world/loader.h"
+#include "world/object_names.h"
+#include "world/random.h"
+#include "world/user_ids.h"
+#include "world/wizlist.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace corvane {
+namespace {
+
+void print_banner()
+{
+    std::fprintf(stderr, "\tMSDOS %s Corvane %s%s %s Driver\n\tCompiled by Brannowick, %s\n", port_version,
+                 driver_version, patch_level, compat_mode ? "Compat" : "Native", compile_date);
+}
+
+void create_tables()
+{
+    allocate_memory_reserves();
+    create_shared_string_table();
+    create_object_name_table();
+    prepare_lexer(master_file_name, command_line_macros);
+}
+
+void note_mudlib_path()
+{
+    char path[2048];
+    if (!getcwd(path, sizeof path)) {
+        std::perror("get(c)wd failed");
+        fatal_error("must be able to obtain current directory name\n");
+    }
+    mudlib_path = path;
+}
+
+void load_master()
+{
+    current_object = &master_loading_placeholder;
+    run_start_up_load([] { master_ob = find_or_load_object(master_file_name); });
+    if (!master_ob) {
+        std::fprintf(stderr, "The file %s must be loadable.\n", master_file_name);
+        std::exit(EXIT_FAILURE);
+    }
+    current_object = &reference_object(*master_ob);
+}
+
+wizlist_entry& ask_master_for_uid(const char* question)
+{
+    const svalue* answer = apply_master_ob(question, 0);
+    if (!answer || answer->type != T_STRING) {
+        std::fprintf(stderr, "%s() in %s does not work\n", question, master_file_name);
+        std::exit(EXIT_FAILURE);
+    }
+    return add_wizlist_entry(answer->text());
+}
+
+void inaugurate_master()
+{
+    if constexpr (!compat_mode) {
+        wizlist_entry& root = ask_master_for_uid("get_root_uid");
+        master_ob->uid = master_ob->euid = &root;
+        backbone_uid = &ask_master_for_uid("get_bb_uid");
+    }
+    push_integer(0);
+    apply_master_ob("inaugurate_master", 1);
+}
+
+void preload_from_master()
+{
+    push_integer(epilog_option_count);
+    svalue* answer = apply_master_ob("epilog", 1);
+    if (!answer || answer->type != T_ARRAY)
+        return;
+    const owned_value files{take_value(*answer)};
+    for (const svalue& file : files.get().as_array()) {
+        if (file.type != T_STRING)
+            continue;
+        run_start_up_load([&] {
+            push_malloced_copy(file.text());
+            apply_master_ob("preload", 1);
+        });
+    }
+}
+
+void preload()
+{
+    if constexpr (compat_mode) {
+        preload_from_init_file();
+        reset_eval_cost();
+        apply_master_ob("epilog", 0);
+    } else {
+        preload_from_master();
+    }
+}
+
+} // namespace
+
+void start_game(command_line words)
+{
+    print_banner();
+    seed_random(static_cast<std::uint32_t>(read_driver_clock()));
+    driver_time = read_driver_clock();
+    read_early_options(words);
+    create_tables();
+    note_mudlib_path();
+    open_debug_log();
+
+    load_master();
+    inaugurate_master();
+    read_late_options(words);
+    load_simul_efun_table();
+    if (shutdown_requested)
+        std::exit(EXIT_FAILURE);
+    read_wizlist_file();
+    set_include_dirs(apply_master_ob("define_include_dirs", 0));
+    preload();
+}
+
+} // namespace corvane

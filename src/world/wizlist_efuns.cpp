@@ -1,0 +1,89 @@
+#include "interpreter/efun_arguments.h"
+#include "interpreter/master.h"
+#include "world/wizlist.h"
+
+namespace corvane {
+namespace {
+
+/// `place` holds the array while it is filled, so that an error leaks nothing.
+void describe_wizard(svalue& place, wizlist_entry& wizard)
+{
+    array& items = allocate(7);
+    place = array_value(items);
+    items[0] = shared_string_value(reference_shared_string(wizard.name));
+    items[1] = int_value(wizard.score);
+    items[2] = int_value(wizard.cost);
+    items[3] = int_value(wizard.heart_beats);
+    items[5] = int_value(wizard.array_elements);
+    svalue& extra = wizard.extra_info;
+    items[6] = extra.type == T_ARRAY ? array_value(copy_array_range(extra.as_array(), 0, extra.as_array().size - 1))
+                                     : fetch_value(extra);
+}
+
+int wizlist_length()
+{
+    int length = 0;
+    for (const wizlist_entry* wizard = wizlist; wizard; wizard = wizard->next)
+        ++length;
+    return length;
+}
+
+wizlist_entry* entry_meant_by(const svalue& who)
+{
+    if (who.type == T_OBJECT)
+        return who.as_object().uid ? who.as_object().uid.get() : &default_wizlist_entry;
+    if (who.type == T_STRING)
+        return find_wizlist_entry(who.text());
+    return who.is_zero() ? &default_wizlist_entry : nullptr;
+}
+
+/// The extra info that argument 1 names, if the master allows `what` to be done with it.
+svalue& extra_info_argument(svalue* sp, const char* what)
+{
+    // Looked up first: an object that the master destructs turns into 0, which names another entry.
+    wizlist_entry* wizard = entry_meant_by(argument(sp, 1));
+    if (check_privilege(what, argument(sp, 1)) == 0 || !wizard)
+        raise_bad_argument(1);
+    return wizard->extra_info;
+}
+
+} // namespace
+
+svalue* efun_wizlist_info(svalue* sp)
+{
+    if (check_privilege("wizlist_info", zero_svalue) == 0)
+        return replace_with_array(sp, empty_array);
+    svalue* place = push_value(array_value(allocate(wizlist_length()))).as_array().begin();
+    for (wizlist_entry* wizard = wizlist; wizard; wizard = wizard->next)
+        describe_wizard(*place++, *wizard);
+    return replace_with_top(sp);
+}
+
+svalue* efun_set_extra_wizinfo(svalue* sp)
+{
+    svalue& extra_info = extra_info_argument(sp, "set_extra_wizinfo");
+    assign_value(extra_info, argument(sp, 2));
+    return drop_arguments(sp);
+}
+
+svalue* efun_get_extra_wizinfo(svalue* sp)
+{
+    return replace_with(sp, fetch_value(extra_info_argument(sp, "get_extra_wizinfo")));
+}
+
+svalue* efun_set_extra_wizinfo_size(svalue* sp)
+{
+    const std::int32_t size = int_argument(sp, 1);
+    if (check_privilege("set_extra_wizinfo_size", int_value(size)) > 0)
+        extra_wizinfo_size = size;
+    return drop_arguments(sp);
+}
+
+svalue* efun_get_error_file(svalue* sp)
+{
+    wizlist_entry* wizard = find_wizlist_entry(string_argument(sp, 1));
+    const bool set_seen = int_argument(sp, 2) != 0;
+    return replace_with(sp, wizard ? get_error_file(*wizard, set_seen) : int_value(0));
+}
+
+} // namespace corvane
