@@ -121,6 +121,10 @@ int ask_for_privilege(const char* what, int argument_count)
 svalue* apply_master_ob(const char* name, int argument_count)
 {
     assert_master_ob_loaded();
+    if (!master_ob) {
+        pop_n_values(argument_count);
+        return nullptr;
+    }
     const eval_loan loan;
     return apply_and_recover(name, *master_ob, argument_count, callee::master);
 }

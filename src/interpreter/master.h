@@ -16,14 +16,15 @@ inline object* master_ob = nullptr;
 /// The option -M changes it.
 inline const char* master_file_name = default_master_file;
 
-/// Consumes the arguments. Returns &apply_result, or null when the master lacks the function or fails in it.
+/// Consumes the arguments. Returns &apply_result, or null when the master lacks the function or fails in it,
+/// and while start-up is still loading the first one.
 /// Raises only when the master was destructed and loading it again raises.
 svalue* apply_master_ob(const char* name, int argument_count);
 
 /// The same for any object. One that is destructed gives null; the arguments are consumed then too.
 svalue* apply_with_error_recovery(const char* name, object& ob, int argument_count);
 
-/// Reloads or revives a destructed master; ends the program when there is none to be had. Defined by world/.
+/// Reloads or revives a destructed master. Defined by world/.
 void assert_master_ob_loaded();
 
 /// Asks privilege_violation(what, current object, value): 0 is a refusal, and more than 0 consent. Raises on any other

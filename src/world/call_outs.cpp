@@ -20,10 +20,10 @@ namespace {
 
 /// Holds one reference to everything in it.
 struct call_out_entry {
-    std::int32_t delta = 0;          ///< seconds after the entry before; for the first, after last_run_time
-    svalue function = int_value(0);  ///< a shared string or a closure
-    ptr32<object> named_in;          ///< whose function the string names; null for a closure
-    svalue argument = int_value(0);  ///< the only one; or a T_LVALUE: a block of as many as its subtype says
+    std::int32_t delta = 0;         ///< seconds after the entry before; for the first, after last_run_time
+    svalue function = int_value(0); ///< a shared string or a closure
+    ptr32<object> named_in;         ///< whose function the string names; null for a closure
+    svalue argument = int_value(0); ///< the only one; or a T_LVALUE: a block of as many as its subtype says
     ptr32<call_out_entry> next;
     ptr32<object> command_giver;
 
@@ -174,7 +174,7 @@ void run_entry(call_out_entry& entry)
     wizlist_entry& user = owner.uid ? *owner.uid : default_wizlist_entry;
     reset_eval_cost(user.call_out_second == driver_time ? user.call_out_budget : initial_eval_cost);
     user.call_out_second = driver_time;
-    if (!run_top_level_job([&] { make_call(entry); }))
+    if (!run_isolated_job([&] { make_call(entry); }))
         write_debug_log("Error in call out.\n");
     user.call_out_budget = eval_cost;
 }
@@ -185,17 +185,16 @@ bool is_listed(const call_out_entry& entry)
     return !entry.named_in || !entry.named_in->destructed();
 }
 
-/// `place` holds the array while it is filled, so that an error leaks nothing.
-void describe_entry(svalue& place, call_out_entry& entry, std::int32_t seconds_left)
+array& describe_entry(call_out_entry& entry, std::int32_t seconds_left)
 {
     constexpr int fixed_items = 3;
     const std::span<svalue> arguments = entry.arguments();
-    array& items = allocate(fixed_items + std::ssize(arguments));
-    place = array_value(items);
+    owned_array items{allocate(fixed_items + std::ssize(arguments))};
     items[0] = new_object_value(entry.named_in);
     items[1] = copy_value(entry.function);
     items[2] = int_value(seconds_left);
-    std::transform(arguments.begin(), arguments.end(), items.begin() + fixed_items, fetch_value);
+    std::transform(arguments.begin(), arguments.end(), &items[fixed_items], fetch_value);
+    return items.take();
 }
 
 int count_entries(bool (*counts)(const call_out_entry&))
@@ -241,15 +240,15 @@ std::optional<std::int32_t> remove_call_out(const object& owner, std::string_vie
 
 array& call_out_info()
 {
-    owned_value result{array_value(allocate(count_entries(is_listed)))};
-    svalue* place = result.get().as_array().begin();
+    owned_array result{allocate(count_entries(is_listed))};
+    int index = 0;
     std::int32_t seconds = 0;
     for (call_out_entry* entry = call_out_list; entry; entry = entry->next) {
         seconds = wrapping_add(seconds, entry->delta);
         if (is_listed(*entry))
-            describe_entry(*place++, *entry, seconds);
+            result[index++] = array_value(describe_entry(*entry, seconds));
     }
-    return result.take().as_array();
+    return result.take();
 }
 
 void run_due_call_outs()

@@ -40,7 +40,7 @@ object& make_clone(object& blueprint)
 }
 
 /// A variable that was declared with a value starts with the one it has in the blueprint by now.
-void copy_initial_values(object& clone, object& blueprint)
+[[maybe_unused]] void copy_initial_values(object& clone, object& blueprint)
 {
     const std::span<variable_entry> variables = blueprint.program->variables();
     for (std::size_t i = 0; i < variables.size(); ++i) {
@@ -49,7 +49,7 @@ void copy_initial_values(object& clone, object& blueprint)
     }
 }
 
-void inherit_creator(object& clone, const object& blueprint)
+[[maybe_unused]] void inherit_creator(object& clone, const object& blueprint)
 {
     clone.uid = clone.euid = blueprint.uid || !current_object ? blueprint.uid : current_object->uid;
 }

@@ -138,7 +138,7 @@ void destruct_without_master(object& ob)
     while (ob.first_inside)
         leave_container(*ob.first_inside);
     if (ob.interactive && ob.interactive->ed_buffer)
-        ed_discard_buffer(*ob.interactive);
+        ed_exit(*ob.interactive);
     take_out_of_world(ob);
 }
 

@@ -60,13 +60,6 @@ void collect_garbage()
         slow_shut_down(std::exchange(slow_shutdown_minutes, 0));
 }
 
-/// A few in each turn, and more of them the more are waiting.
-void merge_some_mappings()
-{
-    if (const int waiting = dirty_mapping_count(); waiting > 0)
-        merge_dirty_hash_parts((waiting + 80) / 32);
-}
-
 void run_extra_jobs()
 {
     if (gc_requested && !shutdown_requested)
@@ -77,7 +70,7 @@ void run_extra_jobs()
         shutdown_now();
     extra_jobs_pending = gc_requested;
 
-    merge_some_mappings();
+    merge_some_dirty_hash_parts();
     allocation_privilege = memory_privilege::user;
 }
 
@@ -132,7 +125,7 @@ void run_shutdown_step(void (*step)())
 {
     reset_eval_cost();
     forget_acting_objects();
-    run_top_level_job(step);
+    run_isolated_job(step);
 }
 
 } // namespace
@@ -143,10 +136,10 @@ void run_main_loop()
     std::fflush(stdout);
     setup_ipc();
     if (!heart_beats_disabled)
-        run_top_level_job(run_heart_beat_cycle);
+        run_isolated_job(run_heart_beat_cycle);
     for (;;) {
         flush_all_output();
-        while (run_top_level_job(run_turn)) {
+        while (run_isolated_job(run_turn)) {
         }
     }
 }

@@ -26,18 +26,14 @@ void request_shutdown();
 /// After an error has reached a top-level recovery point: nobody runs, and both stacks are empty.
 void clear_top_level_state();
 
-/// Runs `job` under a recovery point of its own. False when an error ended it. Only while no VXC code runs.
+/// As run_top_level_job, and an error leaves nothing of the job behind.
 template <typename Job>
-bool run_top_level_job(const Job& job)
+bool run_isolated_job(const Job& job)
 {
-    const error_context recovery{ERROR_CONTEXT_TOP_LEVEL};
-    try {
-        job();
-        return true;
-    } catch (const error_jump&) {
+    const bool completed = run_top_level_job(job);
+    if (!completed)
         clear_top_level_state();
-        return false;
-    }
+    return completed;
 }
 
 /// Gives `line` to the command parser with `giver` as the command giver. True when an action took it.

@@ -6,7 +6,6 @@
 
 #include "compiler/auto_include.h"
 #include "interpreter/master.h"
-#include "values/messages.h"
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"
 #include "world/destruction.h"
@@ -14,7 +13,6 @@
 #include "world/wizlist.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace corvane {
 namespace {
@@ -111,13 +109,6 @@ void revive_master()
     std::fputs("Old master reactivated.\n", stderr);
 }
 
-[[noreturn]] void end_without_master()
-{
-    std::fputs("Failed to load master object.\n", stderr);
-    add_message("Failed to load master file !\n");
-    std::exit(EXIT_FAILURE);
-}
-
 } // namespace
 
 void assert_master_ob_loaded()
@@ -128,8 +119,6 @@ void assert_master_ob_loaded()
         revive_master();
     else if (master_ob)
         reload_master();
-    else
-        end_without_master();
 }
 
 } // namespace corvane

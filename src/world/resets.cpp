@@ -97,7 +97,7 @@ void look_for_objects_to_swap()
     next_object_to_scan = obj_list;
     while (object* ob = next_object_to_scan) {
         next_object_to_scan = ob->next_all;
-        if (!run_top_level_job([ob] { scan_object(*ob); }))
+        if (!run_isolated_job([ob] { scan_object(*ob); }))
             write_debug_log("Error in look_for_objects_to_swap.\n");
     }
 }

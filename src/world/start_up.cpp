@@ -53,12 +53,14 @@ void load_master()
     run_start_up_load([] { master_ob = find_or_load_object(master_file_name); });
     if (!master_ob) {
         std::fprintf(stderr, "The file %s must be loadable.\n", master_file_name);
+        std::fputs("Failed to load master object.\n", stderr);
+        add_message("Failed to load master file !\n");
         std::exit(EXIT_FAILURE);
     }
     current_object = &reference_object(*master_ob);
 }
 
-wizlist_entry& ask_master_for_uid(const char* question)
+[[maybe_unused]] wizlist_entry& ask_master_for_uid(const char* question)
 {
     const svalue* answer = apply_master_ob(question, 0);
     if (!answer || answer->type != T_STRING) {
@@ -79,7 +81,7 @@ void inaugurate_master()
     apply_master_ob("inaugurate_master", 1);
 }
 
-void preload_from_master()
+[[maybe_unused]] void preload_from_master()
 {
     push_integer(epilog_option_count);
     svalue* answer = apply_master_ob("epilog", 1);

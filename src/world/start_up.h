@@ -18,7 +18,7 @@ template <typename Load>
 void run_start_up_load(const Load& load)
 {
     reset_eval_cost();
-    if (!run_top_level_job(load))
+    if (!run_isolated_job(load))
         add_message("Anomaly in the fabric of world space.\n");
 }
 

@@ -101,8 +101,8 @@ wizlist_entry& add_wizlist_entry(std::string_view name)
     if (wizlist_entry* existing = find_wizlist_entry(name))
         return *existing;
     owned_string shared_name{share_string_or_raise(name)};
-    owned_value extra_info{extra_wizinfo_size < 0 ? int_value(0)
-                                                  : array_value(allocate(std::min(extra_wizinfo_size, max_array_size)))};
+    owned_value extra_info{
+        extra_wizinfo_size < 0 ? int_value(0) : array_value(allocate(std::min(extra_wizinfo_size, max_array_size)))};
     wizlist_entry& wizard = *new (allocate_block_or_raise(sizeof(wizlist_entry))) wizlist_entry;
     wizard.name = shared_name.take();
     wizard.name_length = static_cast<std::int32_t>(name.size());
@@ -156,15 +156,14 @@ svalue get_error_file(wizlist_entry& wizard, bool set_seen)
 {
     if (!wizard.error_file)
         return int_value(0);
-    owned_value result{array_value(allocate(4))};
-    array& items = result.get().as_array();
+    owned_array items{allocate(4)};
     items[0] = new_string_value(wizard.error_file.get());
     items[1] = int_value(wizard.error_line & ~error_seen_bit);
     items[2] = new_string_value(wizard.error_message.get());
     items[3] = int_value((wizard.error_line & error_seen_bit) != 0 ? 1 : 0);
     if (set_seen)
         wizard.error_line |= error_seen_bit;
-    return result.take();
+    return array_value(items.take());
 }
 
 void clear_wizlist_refs()

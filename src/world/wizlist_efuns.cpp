@@ -5,19 +5,17 @@
 namespace corvane {
 namespace {
 
-/// `place` holds the array while it is filled, so that an error leaks nothing.
-void describe_wizard(svalue& place, wizlist_entry& wizard)
+array& describe_wizard(wizlist_entry& wizard)
 {
-    array& items = allocate(7);
-    place = array_value(items);
+    owned_array items{allocate(7)};
     items[0] = shared_string_value(reference_shared_string(wizard.name));
     items[1] = int_value(wizard.score);
     items[2] = int_value(wizard.cost);
     items[3] = int_value(wizard.heart_beats);
     items[5] = int_value(wizard.array_elements);
     svalue& extra = wizard.extra_info;
-    items[6] = extra.type == T_ARRAY ? array_value(copy_array_range(extra.as_array(), 0, extra.as_array().size - 1))
-                                     : fetch_value(extra);
+    items[6] = extra.type == T_ARRAY ? array_value(copy_to_array(extra.as_array().items())) : fetch_value(extra);
+    return items.take();
 }
 
 int wizlist_length()
@@ -53,10 +51,11 @@ svalue* efun_wizlist_info(svalue* sp)
 {
     if (check_privilege("wizlist_info", zero_svalue) == 0)
         return replace_with_array(sp, empty_array);
-    svalue* place = push_value(array_value(allocate(wizlist_length()))).as_array().begin();
+    owned_array result{allocate(wizlist_length())};
+    int index = 0;
     for (wizlist_entry* wizard = wizlist; wizard; wizard = wizard->next)
-        describe_wizard(*place++, *wizard);
-    return replace_with_top(sp);
+        result[index++] = array_value(describe_wizard(*wizard));
+    return replace_with_array(sp, result.take());
 }
 
 svalue* efun_set_extra_wizinfo(svalue* sp)
