@@ -4,7 +4,8 @@
 //
 // Reserved words, efuns, simul_efuns and predefined macros last. All else
 // belongs to the file being compiled: the grammar just fills in the fields, and
-// end_lexing_file resets them. No entry is freed before that.
+// end_lexing_file resets them. No entry is freed before that, which is why the
+// lexer also keeps the texts of the file's literals here.
 #pragma once
 
 #include "compiler/instructions.h"
@@ -43,6 +44,9 @@ identifier_entry* find_or_add_identifier(std::string_view name);
 
 /// The entry of `name`, or null. Only for looking: whoever changes an entry gets it from find_or_add_identifier.
 const identifier_entry* find_identifier(std::string_view name);
+
+/// Takes over `definition`, which may be null, as what the name stands for in the rest of the file.
+void set_file_macro(identifier_entry& entry, macro* definition);
 
 /// Resets what the last file declared, and frees the entries that are left without a meaning.
 void forget_file_identifiers();

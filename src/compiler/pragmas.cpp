@@ -1,0 +1,19 @@
+#include "compiler/pragmas.h"
+
+namespace corvane {
+
+void apply_pragma(std::string_view name)
+{
+    if (name == "strict_types")
+        type_check_level = TYPES_STRICT;
+    else if (name == "strong_types")
+        type_check_level = TYPES_STRONG;
+    else if (name == "save_types")
+        save_types_requested = true;
+    else if (name == "combine_strings")
+        combine_strings_enabled = true;
+    else if (name == "no_combine_strings")
+        combine_strings_enabled = false;
+}
+
+} // namespace corvane
