@@ -137,9 +137,10 @@ inline svalue mapping_value(mapping& entries)
 /// What a lookup gives for an absent key.
 inline constexpr svalue zero_svalue = int_value(0);
 
-constexpr bool holds_reference(value_type type)
+/// Whether `value` is of a kind that cannot be stored as it is.
+constexpr bool is_transient(const svalue& value)
 {
-    return type != T_INT && type != T_FLOAT && type != T_INVALID;
+    return value.type == T_LVALUE || (value.type == T_STRING && value.subtype == STR_CONSTANT);
 }
 
 [[nodiscard]] svalue copy_counted_value(const svalue& value);
@@ -158,8 +159,7 @@ void release_counted_value(svalue value);
 /// Takes over the reference of `value` and returns it in a form that may be stored. Releases it when it raises.
 [[nodiscard]] inline svalue place_value(svalue value)
 {
-    const bool is_transient = value.type == T_LVALUE || (value.type == T_STRING && value.subtype == STR_CONSTANT);
-    return is_transient ? settle_value(value) : value;
+    return is_transient(value) ? settle_value(value) : value;
 }
 
 /// Drops the reference that `value` holds. Never raises, never runs VXC code, and does not recurse on depth.

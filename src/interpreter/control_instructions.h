@@ -1,0 +1,31 @@
+// The parts of the control instructions that are too long, or too rare, for the loop.
+// They work on the registers of machine.h, which the loop has saved.
+#pragma once
+
+#include "compiler/program.h"
+#include "values/svalue.h"
+
+namespace corvane {
+
+/// Runs the body of a catch and pushes 0, the error or the thrown value. program_counter is the code after the catch.
+void run_catch(const code_byte* body);
+
+/// The result replaces the arguments.
+void run_simul_efun(int index, int argument_count);
+
+/// The function that an explicit inherited call names, located in the running object.
+function_location locate_inherited_function(int inherit_index, int function_index);
+
+/// Takes the value to switch on off the stack. Returns its key in the table of the switch whose flag byte is given.
+std::int32_t take_switch_key(const code_byte* flag_byte);
+
+/// The code that the switch chooses for `key`.
+const code_byte* find_switch_case(const code_byte* flag_byte, std::int32_t key);
+
+/// For an instruction that has been fetched while the count of ticks is not negative: stops the evaluation if it has
+/// used up its budget, and otherwise traces the instruction.
+void examine_instruction();
+
+[[noreturn]] void refuse_instruction(int code);
+
+} // namespace corvane

@@ -1,0 +1,80 @@
+// Entering and leaving functions. Inline, because the loop does this for every call.
+#pragma once
+
+#include "interpreter/error_context.h"
+#include "interpreter/machine.h"
+#include "interpreter/trace.h"
+#include "values/runtime_error.h"
+
+namespace corvane {
+
+inline void check_call_depth()
+{
+    if (control_sp >= control_stack + max_call_depth) [[unlikely]] {
+        if (nested_error_count == 0 || control_sp == control_stack + max_call_depth_during_error)
+            raise_runtime_error("Too deep recursion.\n");
+    }
+}
+
+/// Comes before the frame is pushed, so that an error is still the caller's.
+inline void check_room_for_call(function_header function, int argument_count)
+{
+    check_call_depth();
+    const svalue* const top = value_sp - argument_count + function.argument_count() + function.local_count();
+    if (top > value_stack + max_values_at_function_entry) [[unlikely]]
+        raise_stack_overflow();
+}
+
+/// Saves the registers in a new frame. The depth has been checked.
+inline control_frame& push_control_frame(const code_byte* header)
+{
+    control_frame& frame = *++control_sp;
+    frame.program = current_program;
+    frame.program_counter = program_counter;
+    frame.frame_pointer = frame_pointer;
+    frame.variable_base = current_variable_base;
+    frame.break_pointer = break_pointer;
+    frame.function_offset = current_function_offset;
+    frame.leaves_interpreter = 0;
+    frame.function_header = header;
+    return frame;
+}
+
+inline void pop_control_frame()
+{
+    const control_frame& frame = *control_sp--;
+    current_program = frame.program;
+    program_counter = frame.program_counter;
+    frame_pointer = frame.frame_pointer;
+    current_variable_base = frame.variable_base;
+    break_pointer = frame.break_pointer;
+    current_function_offset = frame.function_offset;
+}
+
+/// Makes the registers those of `function`, whose frame has been pushed: surplus arguments go, and missing ones and
+/// the locals are 0. The offsets of `function` count from the start of the running object.
+[[gnu::always_inline]] inline void enter_function(const function_location& function, int argument_count)
+{
+    svalue* const first = value_sp - argument_count + 1;
+    svalue* const end_of_arguments = first + function.header.argument_count();
+    svalue* const end = end_of_arguments + function.header.local_count();
+    if (value_sp >= end_of_arguments) [[unlikely]]
+        pop_values_above(end_of_arguments - 1);
+    for (svalue* slot = value_sp + 1; slot != end; ++slot)
+        *slot = int_value(0);
+
+    value_sp = end - 1;
+    frame_pointer = first;
+    break_pointer = end;
+    current_program = function.defined_in;
+    current_function_offset = function.function_offset;
+    current_variable_base = running_object->variables() + function.variable_offset;
+    program_counter = function.header.code();
+    ++trace_call_depth;
+}
+
+/// Runs from program_counter until the topmost outer frame returns, or the topmost catch ends. That frame is left to
+/// the caller to pop; the result is on top of the stack.
+void interpret_instructions();
+
+} // namespace corvane

@@ -1,0 +1,578 @@
+// The loop of the byte-code machine.
+//
+// Who owns what: every value on the stack holds its own reference. An instruction
+// takes over those of its operands, and either releases them or passes them on
+// to where it stores them. Until it can no longer raise it leaves them on the
+// stack, where an error finds and releases them.
+//
+// The code position, the stack pointer and the count of ticks live in locals.
+// They are saved before anything that can raise or look at them, and loaded after
+// anything that can run VXC code.
+//
+// Most values are consumed by the very next instruction, so the loop does not
+// always push them. It dispatches in one of three states, each with its own table:
+//
+//     on_stack     everything is on the stack
+//     with_number  the top value is the number in `number`
+//     with_place   the top value is a plain lvalue to `place`
+//
+// An instruction that has no use for the state it meets pushes that value first.
+#include "compiler/simul_efuns.h"
+#include "interpreter/closure.h"
+#include "interpreter/control_instructions.h"
+#include "interpreter/efun_arguments.h"
+#include "interpreter/frames.h"
+#include "interpreter/operators.h"
+#include "values/lvalue.h"
+
+#include <algorithm>
+
+namespace corvane {
+namespace {
+
+struct worker_entry {
+    instruction_worker* function = nullptr;
+    int operands = 0;
+};
+
+/// As the number of operands: a byte behind the instruction has it.
+constexpr int counted = -1;
+
+constexpr auto workers = [] {
+    std::array<worker_entry, first_escaped_instruction + UINT8_MAX + 1> table{};
+#define WORKER(id, name, arguments, operands, function) table[OP_##id] = {function, operands};
+#define EFUN(id, name, fewest, most, last, result, types, mode)                                                        \
+    if (instruction_numbering::mode)                                                                                   \
+        table[OP_##id] = {efun_##name, (fewest) == (most) ? (fewest) : counted};
+#include "compiler/instruction_list.def"
+    return table;
+}();
+
+/// Where each instruction is carried out, in each state.
+struct dispatch_tables {
+    const void* on_stack[instruction_count];
+    const void* with_number[instruction_count];
+    const void* with_place[first_escaped_instruction];
+};
+
+struct registers {
+    const code_byte* pc;
+    svalue* sp;
+    svalue* fp;
+
+    /// eval_cost; while instructions are traced, so much more that each of them is examined.
+    std::int64_t ticks;
+
+    void save() const
+    {
+        program_counter = pc;
+        value_sp = sp;
+        eval_cost = static_cast<std::int32_t>(ticks);
+    }
+
+    void load_ticks()
+    {
+        constexpr std::int64_t bias_per_bit = (std::int64_t{1} << 32) / TRACE_INSTRUCTIONS;
+        ticks = eval_cost + (active_trace_bits & TRACE_INSTRUCTIONS) * bias_per_bit;
+    }
+
+    void load_position()
+    {
+        pc = program_counter;
+        sp = value_sp;
+        fp = frame_pointer;
+    }
+
+    void load()
+    {
+        load_position();
+        load_ticks();
+    }
+
+    template <typename T>
+    T operand()
+    {
+        pc += sizeof(T);
+        return read_operand<T>(pc - sizeof(T));
+    }
+
+    void push(svalue value) { *++sp = value; }
+
+    /// In one store, because the processor cannot forward two narrow ones to the load that moves the value on.
+    void push_number(std::int32_t number)
+    {
+        const std::uint64_t bits = std::uint64_t{static_cast<std::uint32_t>(number)} << 32 | T_INT;
+        std::memcpy(++sp, &bits, sizeof bits);
+    }
+
+    void push_program_string(int index)
+    {
+        push(shared_string_value(reference_shared_string((&*current_program->string_table)[index])));
+    }
+
+    void push_fetched(svalue& place)
+    {
+        if (place.type == T_ARRAY) {
+            push(array_value(reference_array(place.as_array())));
+        } else {
+            save();
+            push(fetch_value(place));
+        }
+    }
+
+    void jump_forward_if(bool condition) { pc += condition ? 1 + *pc : 1; }
+    void jump_backward_if(bool condition) { pc += condition ? -*pc : 1; }
+    void jump_far_if(bool condition) { pc += condition ? read_operand<std::int16_t>(pc) : 2; }
+
+    void work(int code, int operands, instruction_worker* function)
+    {
+        control_sp->efun = static_cast<instruction>(code);
+        control_sp->efun_argument_count = operands;
+        save();
+        sp = function(sp);
+        load_ticks();
+    }
+
+    [[gnu::always_inline]] void call(const function_location& function, int argument_count)
+    {
+        save();
+        check_room_for_call(function.header, argument_count);
+        push_control_frame(function.header.position);
+        enter_function(function, argument_count);
+        load_position();
+        if (active_trace_bits != 0) [[unlikely]] {
+            trace_call(function.header);
+            load();
+        }
+    }
+
+    /// Releases the arguments, the locals and whatever else the running function has left.
+    void release_frame()
+    {
+        while (sp >= fp)
+            release_value(*sp--);
+    }
+
+    void resume_caller()
+    {
+        pop_control_frame();
+        --trace_call_depth;
+        pc = program_counter;
+        fp = frame_pointer;
+    }
+};
+
+svalue& virtual_variable(int index)
+{
+    return running_object->variables()[virtual_variable_index(*running_object->program, *current_program, index)];
+}
+
+svalue& lambda_constant(int index)
+{
+    return lambda_record::of_function_header(control_sp->function_header).constant(index);
+}
+
+bool is_item_of(const svalue& container, std::int32_t index)
+{
+    return container.type == T_ARRAY &&
+           static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(container.as_array().size);
+}
+
+} // namespace
+
+// clang-format off
+
+/// Counts a tick and goes on to the next instruction, in one of the three states.
+#define NEXT(state)                             \
+    do {                                        \
+        if (++m.ticks >= 0) [[unlikely]]        \
+            goto examine_##state;               \
+        goto *tables.state[*m.pc++];            \
+    } while (false)
+
+/// Begins an instruction that wants everything on the stack.
+#define INSTRUCTION(id)                         \
+    with_number_##id:                           \
+    m.push_number(number);                      \
+    on_stack_##id:
+
+/// Begins an instruction that takes the top value as `number`, and leaves any other type to `otherwise`.
+#define WITH_NUMBER(id, otherwise)              \
+    on_stack_##id:                              \
+    if (m.sp->type != T_INT)                    \
+        goto otherwise;                         \
+    number = m.sp--->payload;                   \
+    with_number_##id:
+
+/// An operator on the numbers `left` and `number`, as long as `condition` holds.
+#define BINARY(id, family, condition, result)   \
+    WITH_NUMBER(id, any_##family)               \
+    if (m.sp->type != T_INT || !(condition))    \
+        goto push_number_for_##family;          \
+    left = m.sp--->payload;                     \
+    number = result;                            \
+    NEXT(with_number)
+
+/// Begins the short cut of a worker for a place that holds a number.
+#define WITH_NUMBER_AT_PLACE(id)                \
+    with_place_##id:                            \
+    if (place->type != T_INT)                   \
+        goto push_place;
+
+/// Goes on with the value of a variable or a constant.
+#define READ(variable)                          \
+    do {                                        \
+        place = &(variable);                    \
+        if (place->type == T_INT) {             \
+            number = place->payload;            \
+            NEXT(with_number);                  \
+        }                                       \
+        m.push_fetched(*place);                 \
+        NEXT(on_stack);                         \
+    } while (false)
+
+// The addresses of labels go into a static, which is as it should be.
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+
+[[gnu::noinline]] void interpret_instructions()
+{
+    static dispatch_tables tables;
+    if (!tables.on_stack[0]) [[unlikely]] {
+        std::fill_n(tables.on_stack, instruction_count, &&worker);
+        std::fill_n(tables.with_number, instruction_count, &&push_number_for_worker);
+        std::fill_n(tables.with_place, first_escaped_instruction, &&push_place);
+#define INLINE(id, name, arguments, mode)       \
+        if (instruction_numbering::mode)        \
+            tables.on_stack[OP_##id] = &&on_stack_##id, tables.with_number[OP_##id] = &&with_number_##id;
+#include "compiler/instruction_list.def"
+#define SHORT_CUT(id) tables.with_place[OP_##id] = &&with_place_##id
+        SHORT_CUT(VOID_ASSIGN), SHORT_CUT(VOID_ADD_EQ), SHORT_CUT(INDEX_LVALUE);
+        SHORT_CUT(INC), SHORT_CUT(DEC), SHORT_CUT(PRE_INC), SHORT_CUT(PRE_DEC), SHORT_CUT(POST_INC), SHORT_CUT(POST_DEC);
+    }
+
+    registers m;
+    m.load();
+    std::int32_t number = 0;
+    std::int32_t left;
+    svalue* place = nullptr;
+    int code;
+    NEXT(on_stack);
+
+    // Constants
+
+    INSTRUCTION(CONST0) number = 0; NEXT(with_number);
+    INSTRUCTION(CONST1) number = 1; NEXT(with_number);
+    INSTRUCTION(CLIT) number = *m.pc++; NEXT(with_number);
+    INSTRUCTION(NCLIT) number = -*m.pc++; NEXT(with_number);
+    INSTRUCTION(NUMBER) number = m.operand<std::int32_t>(); NEXT(with_number);
+    INSTRUCTION(CSTRING0) m.push_program_string(*m.pc++); NEXT(on_stack);
+    INSTRUCTION(CSTRING1) m.push_program_string(0x100 + *m.pc++); NEXT(on_stack);
+    INSTRUCTION(CSTRING2) m.push_program_string(0x200 + *m.pc++); NEXT(on_stack);
+    INSTRUCTION(CSTRING3) m.push_program_string(0x300 + *m.pc++); NEXT(on_stack);
+    INSTRUCTION(STRING) m.push_program_string(m.operand<std::uint16_t>()); NEXT(on_stack);
+    INSTRUCTION(LAMBDA_CCONSTANT) READ(lambda_constant(*m.pc++));
+    INSTRUCTION(LAMBDA_CONSTANT) m.pc += 2; READ(lambda_constant(m.pc[-2] << 8 | m.pc[-1]));
+
+    INSTRUCTION(FLOAT)
+        number = m.operand<std::int32_t>();
+        m.push({T_FLOAT, m.operand<std::int16_t>(), number});
+        NEXT(on_stack);
+
+    INSTRUCTION(SYMBOL)
+        m.push_program_string(m.operand<std::uint16_t>());
+        *m.sp = {T_SYMBOL, *m.pc++, m.sp->payload};
+        NEXT(on_stack);
+
+    INSTRUCTION(CLOSURE)
+        number = m.operand<std::uint16_t>();
+        m.save();
+        m.push(make_closure_literal(number));
+        NEXT(on_stack);
+
+    INSTRUCTION(AGGREGATE)
+        number = m.operand<std::uint16_t>();
+        m.save();
+        make_array_literal(number);
+        m.sp = value_sp;
+        NEXT(on_stack);
+
+    INSTRUCTION(M_CAGGREGATE)
+        left = *m.pc++;
+        number = *m.pc++;
+        goto mapping_literal;
+    INSTRUCTION(M_AGGREGATE)
+        left = m.operand<std::uint16_t>();
+        number = m.operand<std::uint16_t>();
+    mapping_literal:
+        m.save();
+        make_mapping_literal(left, number);
+        m.sp = value_sp;
+        NEXT(on_stack);
+
+    // Variables and items
+
+    INSTRUCTION(LOCAL) READ(m.fp[*m.pc++]);
+    INSTRUCTION(IDENTIFIER) READ(current_variable_base[*m.pc++]);
+    INSTRUCTION(VIRTUAL_VARIABLE) READ(virtual_variable(*m.pc++));
+    INSTRUCTION(DUP) READ(*m.sp);
+    INSTRUCTION(PUSH_LOCAL_VARIABLE_LVALUE) place = &m.fp[*m.pc++]; NEXT(with_place);
+    INSTRUCTION(PUSH_IDENTIFIER_LVALUE) place = &current_variable_base[*m.pc++]; NEXT(with_place);
+    INSTRUCTION(PUSH_VIRTUAL_VARIABLE_LVALUE) place = &virtual_variable(*m.pc++); NEXT(with_place);
+
+    on_stack_POP_VALUE:
+        release_value(*m.sp--);
+    with_number_POP_VALUE:
+        NEXT(on_stack);
+
+    WITH_NUMBER(INDEX, any_index)
+        if (is_item_of(*m.sp, number) && m.sp->as_array().ref > 1) {
+            // Somebody else holds the array too, so the item outlives this reference.
+            array& items = m.sp--->as_array();
+            items.ref -= items.ref != array::stuck_count;
+            READ(items[number]);
+        }
+        m.push_number(number);
+    any_index:
+        m.work(OP_INDEX, 2, operator_index);
+        NEXT(on_stack);
+
+    with_place_INDEX_LVALUE:
+        if (m.sp->type != T_INT || !is_item_of(*place, m.sp->payload) || !uses_lvalue_at_once(m.pc))
+            goto push_place;
+        place = &place->as_array()[m.sp--->payload];
+        NEXT(with_place);
+
+    // Assignments
+
+    with_place_VOID_ASSIGN:
+        if (m.sp->type == T_INT && place->type == T_INT) {
+            place->payload = m.sp--->payload;
+            NEXT(on_stack);
+        }
+        if (place->type == T_LVALUE || is_transient(*m.sp))
+            goto push_place;
+        release_value(std::exchange(*place, *m.sp--));
+        NEXT(on_stack);
+
+    WITH_NUMBER_AT_PLACE(VOID_ADD_EQ)
+        if (m.sp->type != T_INT)
+            goto push_place;
+        place->payload = wrapping_add(place->payload, m.sp--->payload);
+        NEXT(on_stack);
+
+    WITH_NUMBER_AT_PLACE(INC) place->payload = wrapping_add(place->payload, 1); NEXT(on_stack);
+    WITH_NUMBER_AT_PLACE(DEC) place->payload = wrapping_add(place->payload, -1); NEXT(on_stack);
+    WITH_NUMBER_AT_PLACE(PRE_INC) number = place->payload = wrapping_add(place->payload, 1); NEXT(with_number);
+    WITH_NUMBER_AT_PLACE(PRE_DEC) number = place->payload = wrapping_add(place->payload, -1); NEXT(with_number);
+    WITH_NUMBER_AT_PLACE(POST_INC) place->payload = wrapping_add(number = place->payload, 1); NEXT(with_number);
+    WITH_NUMBER_AT_PLACE(POST_DEC) place->payload = wrapping_add(number = place->payload, -1); NEXT(with_number);
+
+    // Arithmetic and comparison
+
+    BINARY(ADD, arithmetic, true, wrapping_add(left, number));
+    BINARY(SUBTRACT, arithmetic, true, wrapping_subtract(left, number));
+    BINARY(MULTIPLY, arithmetic, true, wrapping_multiply(left, number));
+    BINARY(DIVIDE, arithmetic, number > 0, left / number);
+    BINARY(MODULO, arithmetic, number > 0, left % number);
+    BINARY(AND, arithmetic, true, left & number);
+    BINARY(OR, arithmetic, true, left | number);
+    BINARY(XOR, arithmetic, true, left ^ number);
+    BINARY(LSH, arithmetic, true, shift_left(left, number));
+    BINARY(RSH, arithmetic, true, shift_right(left, number));
+    BINARY(LT, comparison, true, left < number);
+    BINARY(GT, comparison, true, left > number);
+    BINARY(LE, comparison, true, left <= number);
+    BINARY(GE, comparison, true, left >= number);
+    BINARY(EQ, comparison, true, left == number);
+    BINARY(NE, comparison, true, left != number);
+
+    push_number_for_arithmetic:
+        m.push_number(number);
+    any_arithmetic:
+        m.work(m.pc[-1], 2, operator_arithmetic);
+        NEXT(on_stack);
+
+    push_number_for_comparison:
+        m.push_number(number);
+    any_comparison:
+        m.work(m.pc[-1], 2, operator_comparison);
+        NEXT(on_stack);
+
+    // Truth and branches
+
+    WITH_NUMBER(NOT, true_value) number = number == 0; NEXT(with_number);
+    WITH_NUMBER(BRANCH_WHEN_ZERO, true_value) m.jump_forward_if(number == 0); NEXT(on_stack);
+    WITH_NUMBER(BRANCH_WHEN_NON_ZERO, true_value) m.jump_forward_if(number != 0); NEXT(on_stack);
+    WITH_NUMBER(BBRANCH_WHEN_ZERO, true_value) m.jump_backward_if(number == 0); NEXT(on_stack);
+    WITH_NUMBER(BBRANCH_WHEN_NON_ZERO, true_value) m.jump_backward_if(number != 0); NEXT(on_stack);
+    WITH_NUMBER(LBRANCH_WHEN_ZERO, true_value) m.jump_far_if(number == 0); NEXT(on_stack);
+    WITH_NUMBER(LBRANCH_WHEN_NON_ZERO, true_value) m.jump_far_if(number != 0); NEXT(on_stack);
+    INSTRUCTION(BRANCH) m.jump_forward_if(true); NEXT(on_stack);
+    INSTRUCTION(LBRANCH) m.jump_far_if(true); NEXT(on_stack);
+    INSTRUCTION(JUMP) m.pc = current_program->code.get() + read_operand<std::uint16_t>(m.pc); NEXT(on_stack);
+
+    WITH_NUMBER(LAND, true_value)
+        m.jump_forward_if(number == 0);
+        if (number == 0)
+            NEXT(with_number);
+        NEXT(on_stack);
+
+    WITH_NUMBER(LOR, true_value_decides)
+        m.jump_forward_if(number != 0);
+        if (number != 0)
+            NEXT(with_number);
+        NEXT(on_stack);
+
+    true_value_decides:
+        m.jump_forward_if(true);
+        NEXT(on_stack);
+
+    true_value: // whatever is not a number is as true as 1
+        release_value(*m.sp--);
+        number = 1;
+        goto *tables.with_number[m.pc[-1]];
+
+    // Switches
+
+    INSTRUCTION(SWITCH)
+        m.save();
+        number = take_switch_key(m.pc);
+        m.sp = value_sp;
+        (--break_pointer)->payload = arena_offset(m.pc + read_operand<std::uint16_t>(m.pc + switch_layout::end_offset));
+        m.pc = find_switch_case(m.pc, number);
+        NEXT(on_stack);
+
+    INSTRUCTION(BREAK)
+        m.pc = &break_pointer++->as<const code_byte>();
+        NEXT(on_stack);
+
+    INSTRUCTION(BREAKN_CONTINUE)
+        break_pointer += *m.pc++;
+        goto on_stack_BREAK_CONTINUE;
+
+    INSTRUCTION(BREAK_CONTINUE)
+        ++break_pointer;
+        m.pc += read_operand<std::uint16_t>(m.pc);
+        NEXT(on_stack);
+
+    // Calls
+
+    INSTRUCTION(CALL_FUNCTION_BY_ADDRESS)
+        number = m.operand<std::uint16_t>() + current_function_offset;
+        left = *m.pc++;
+        m.call(locate_function(*running_object->program, number), left);
+        NEXT(on_stack);
+
+    INSTRUCTION(CALL_EXPLICIT_INHERITED)
+        code = m.operand<std::uint16_t>();
+        number = m.operand<std::uint16_t>();
+        left = *m.pc++;
+        m.call(locate_inherited_function(code, number), left);
+        NEXT(on_stack);
+
+    INSTRUCTION(SIMUL_EFUN)
+        number = *m.pc++;
+        left = simul_efun_table[number].is_varargs() ? *m.pc++ : simul_efun_table[number].argument_count;
+        m.save();
+        run_simul_efun(number, left);
+        m.load();
+        NEXT(on_stack);
+
+    INSTRUCTION(RETURN0)
+        number = 0;
+        goto with_number_RETURN;
+
+    WITH_NUMBER(RETURN, return_any_value)
+        m.release_frame();
+        if ((control_sp->leaves_interpreter | active_trace_bits) == 0) {
+            m.resume_caller();
+            NEXT(with_number);
+        }
+        m.push_number(number);
+        goto leave_function;
+
+    return_any_value:
+        if (is_transient(*m.sp)) { // it may depend on a local
+            m.save();
+            *m.sp = place_value(take_value(*m.sp));
+        }
+        place = m.sp--;
+        m.release_frame();
+        m.push(*place);
+    leave_function:
+        if (control_sp->leaves_interpreter != 0) {
+            m.save();
+            return;
+        }
+        m.resume_caller();
+        if (active_trace_bits != 0) [[unlikely]] {
+            m.save();
+            trace_return();
+            m.load();
+        }
+        NEXT(on_stack);
+
+    INSTRUCTION(CATCH) {
+        const code_byte* const body = m.pc + 1;
+        m.jump_forward_if(true);
+        m.save();
+        run_catch(body);
+        m.load();
+        NEXT(on_stack);
+    }
+
+    INSTRUCTION(END_CATCH)
+        m.save();
+        return;
+
+    // Efuns, and everything else that a function carries out
+
+    INSTRUCTION(ESCAPE)
+        code = first_escaped_instruction + *m.pc++;
+        if (code == OP_END_CATCH || code == OP_BREAK_CONTINUE || code == OP_BREAKN_CONTINUE)
+            goto *tables.on_stack[code];
+        goto worker_for_code;
+
+    push_place:
+        m.push(lvalue_to(*place));
+        goto *tables.on_stack[m.pc[-1]];
+
+    push_number_for_worker:
+        m.push_number(number);
+    worker:
+        code = m.pc[-1];
+    worker_for_code:
+        if (!workers[code].function) [[unlikely]]
+            goto refuse;
+        left = workers[code].operands == counted ? *m.pc++ : workers[code].operands;
+        m.work(code, left, workers[code].function);
+        NEXT(on_stack);
+
+    INSTRUCTION(ILLEGAL)
+        goto worker;
+    INSTRUCTION(MAPPING)
+        goto worker;
+    refuse:
+        m.save();
+        refuse_instruction(code);
+
+    // The evaluation limit, and tracing
+
+    examine_with_place:
+        m.push(lvalue_to(*place));
+        goto examine_on_stack;
+    examine_with_number:
+        m.push_number(number);
+    examine_on_stack:
+        ++m.pc;
+        m.save();
+        examine_instruction();
+        m.load();
+        goto *tables.on_stack[m.pc[-1]];
+}
+
+// clang-format on
+
+} // namespace corvane

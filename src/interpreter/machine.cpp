@@ -1,0 +1,148 @@
+#include "interpreter/machine.h"
+
+#include "compiler/simul_efuns.h"
+#include "interpreter/closure.h"
+#include "interpreter/control_instructions.h"
+#include "interpreter/eval_cost.h"
+#include "interpreter/frames.h"
+#include "values/reserves.h"
+#include "world/command_giver.h"
+
+namespace corvane {
+namespace {
+
+/// The ticks that a catch keeps back from its body, for the code that follows it.
+constexpr int catch_reserve = 2000;
+
+void save_objects(control_frame& frame)
+{
+    frame.object = current_object;
+    frame.calling_object = calling_object;
+    frame.running_object = running_object;
+}
+
+void restore_objects(const control_frame& frame)
+{
+    current_object = frame.object;
+    calling_object = frame.calling_object;
+    running_object = frame.running_object;
+}
+
+control_frame& switch_to_object(object& ob, const code_byte* header)
+{
+    control_frame& frame = push_control_frame(header);
+    frame.leaves_interpreter = FRAME_IS_OUTER;
+    save_objects(frame);
+    calling_object = current_object;
+    current_object = &ob;
+    running_object = &ob;
+    return frame;
+}
+
+void run_outer_frame()
+{
+    interpret_instructions();
+    charge_eval_cost();
+    restore_objects(*control_sp);
+    pop_control_frame();
+    --trace_call_depth;
+    if (active_trace_bits != 0) [[unlikely]]
+        trace_return();
+}
+
+void move_eval_limit(int ticks)
+{
+    eval_cost = wrapping_add(eval_cost, ticks);
+    charged_eval_cost = wrapping_add(charged_eval_cost, ticks);
+}
+
+/// Runs the body of a catch, whose frame is the topmost. False when an error or a throw ended it.
+bool run_catch_body(const code_byte* body)
+{
+    const error_context context{ERROR_CONTEXT_CATCH};
+    try {
+        program_counter = body;
+        interpret_instructions();
+        return true;
+    } catch (const error_jump&) {
+        return false;
+    }
+}
+
+} // namespace
+
+control_frame& push_outer_frame(object& ob, const code_byte* header)
+{
+    check_call_depth();
+    return switch_to_object(ob, header);
+}
+
+void pop_frames_above(const control_frame* frame)
+{
+    while (control_sp > frame) {
+        if (control_sp->leaves_interpreter != 0 || !control_sp->function_header)
+            restore_objects(*control_sp);
+        pop_control_frame();
+    }
+}
+
+void call_function(object& ob, const function_location& function, int argument_count)
+{
+    check_room_for_call(function.header, argument_count);
+    switch_to_object(ob, function.header.position);
+    enter_function(function, argument_count);
+    if (active_trace_bits != 0) [[unlikely]]
+        trace_call(function.header);
+    run_outer_frame();
+}
+
+void call_instruction_sequence(object& ob, function_header header, int argument_count)
+{
+    push_outer_frame(ob, header.position);
+    frame_pointer = value_sp - argument_count + 1;
+    program_counter = header.code();
+    ++trace_call_depth;
+    run_outer_frame();
+}
+
+void run_catch(const code_byte* body)
+{
+    check_call_depth();
+    const control_frame* const outside = control_sp;
+    const svalue* const top = value_sp;
+    object* const giver = command_giver;
+    const int trace_depth = trace_call_depth;
+    save_objects(push_control_frame(nullptr));
+
+    move_eval_limit(catch_reserve);
+    const bool completed = run_catch_body(body);
+    move_eval_limit(-catch_reserve);
+
+    pop_values_above(top);
+    if (completed) {
+        pop_control_frame();
+        push_integer(0);
+        return;
+    }
+    pop_frames_above(outside);
+    command_giver = if_alive(giver);
+    trace_call_depth = trace_depth;
+    push_value(std::exchange(caught_error_value, {}));
+    if (memory_exhausted)
+        raise_out_of_memory();
+}
+
+void run_simul_efun(int index, int argument_count)
+{
+    charge_eval_cost();
+    if (current_object->destructed()) {
+        pop_n_values(argument_count);
+        push_integer(0);
+    } else if (const function_location function = simul_efun_cache[index]; function.defined_in) {
+        call_function(*simul_efun_object, function, argument_count);
+    } else {
+        call_simul_efun(index, argument_count);
+    }
+}
+
+} // namespace corvane
