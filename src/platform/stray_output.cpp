@@ -1,6 +1,7 @@
 #include "platform/stray_output.h"
 
 #include <array>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -56,6 +57,7 @@ void capture_stray_output()
 
 std::string take_stray_output()
 {
+    std::fflush(stdout);
     std::string text;
     if (store >= 0)
         empty_store([&](const char* bytes, std::size_t count) { text.append(bytes, count); });

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include <fcntl.h>
 #include <termios.h>
@@ -26,17 +26,24 @@ termios original_modes;
 /// What undoes ncurses' settings. It is put together beforehand because a signal handler cannot call endwin.
 char farewell[256];
 
+/// Empty when the terminal lacks the capability. Padding, which only ncurses could expand, is left out.
+std::string_view sequence_for(const char* capability)
+{
+    const char* description = tigetstr(capability);
+    const std::string_view sequence = description ? description : "";
+    return sequence.substr(0, sequence.find("$<"));
+}
+
+void send_to_terminal(std::string_view bytes)
+{
+    [[maybe_unused]] const auto written = write(output, bytes.data(), bytes.size());
+}
+
 void compose_farewell()
 {
-    for (const char* capability : {"sgr0", "op", "clear", "cnorm", "rmkx", "rmcup"}) {
-        const char* sequence = tigetstr(capability);
-        if (sequence == nullptr)
-            continue;
-        const char* padding = std::strstr(sequence, "$<");
-        const std::size_t length = padding ? static_cast<std::size_t>(padding - sequence) : std::strlen(sequence);
-        if (std::strlen(farewell) + length < sizeof farewell)
-            std::strncat(farewell, sequence, length);
-    }
+    std::size_t length = 0;
+    for (const char* capability : {"sgr0", "op", "clear", "cnorm", "rmkx", "rmcup"})
+        length += sequence_for(capability).copy(farewell + length, sizeof farewell - 1 - length);
 }
 
 /// Calls only what a signal handler may call.
@@ -45,7 +52,7 @@ void hand_back_terminal()
     if (state == closed)
         return;
     if (state == in_use) {
-        [[maybe_unused]] const auto written = write(output, farewell, std::strlen(farewell));
+        send_to_terminal(farewell);
         tcsetattr(output, TCSANOW, &original_modes);
     }
     state = closed;
@@ -149,10 +156,9 @@ int terminal_output()
 
 void lend_terminal()
 {
-    wclear(stdscr);
-    wrefresh(stdscr);
     endwin();
     state = lent;
+    send_to_terminal(sequence_for("clear"));
 }
 
 void reclaim_terminal()

@@ -19,7 +19,7 @@ bool terminal_is_open();
 /// The descriptor on which the terminal is written, wherever the standard output may lead.
 int terminal_output();
 
-/// Puts the terminal back as it was found, for another program to use until reclaim_terminal.
+/// Puts the terminal back as it was found, and clears it, for another program to use until reclaim_terminal.
 void lend_terminal();
 void reclaim_terminal();
 

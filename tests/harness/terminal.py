@@ -11,8 +11,8 @@ class Terminal:
 
     def __init__(self, columns=80, rows=24, env=None):
         self.directory = tempfile.TemporaryDirectory(prefix="corvane-")
-        self.env = {**os.environ, **(env or {}), "PS1": "shell$ "}
-        self.tmux("new-session", "-d", "-x", str(columns), "-y", str(rows), "sh")
+        self.env = {**os.environ, **(env or {})}
+        self.tmux("new-session", "-d", "-x", str(columns), "-y", str(rows), "env", "PS1=shell$ ", "sh")
         self.expect("shell$")
 
     def __enter__(self):
