@@ -1,6 +1,7 @@
 // On whose behalf the running code acts: who gets its output, and whose actions it adds to.
 #pragma once
 
+#include "interpreter/trace.h"
 #include "values/object_record.h"
 
 namespace corvane {
@@ -16,6 +17,13 @@ inline object* living_behind(object& ob)
 {
     object& bottom = shadowed_object(ob);
     return bottom.has(O_ENABLE_COMMANDS) ? &bottom : nullptr;
+}
+
+/// Makes `ob` the command giver, and puts its trace flags in force.
+inline void make_command_giver(object& ob)
+{
+    command_giver = &ob;
+    active_trace_bits |= trace_flags_of(&ob);
 }
 
 /// Brings the command giver back when the scope ends; nobody, if it was destructed meanwhile.
