@@ -22,8 +22,12 @@ public:
         return !is_new;
     }
 
-    /// The entry of an address that has been registered.
-    entry& entry_of(const void* address) { return entries_.at(address); }
+    /// Null for an address that has not been registered.
+    entry* find(const void* address)
+    {
+        const auto place = entries_.find(address);
+        return place != entries_.end() ? &place->second : nullptr;
+    }
 
 private:
     std::unordered_map<const void*, entry> entries_;

@@ -7,11 +7,14 @@
 // its name, its strings and the programs it inherits.
 #pragma once
 
+#include "values/allocator.h"
+
 #include <cstdint>
 
 namespace corvane {
 
 struct object;
+struct program;
 
 /// For the status report.
 struct swap_statistics {
@@ -33,6 +36,9 @@ bool swap(object& ob);
 /// Reads back the program of an object that has O_SWAPPED set. Runs no VXC code.
 /// Raises "Out of memory", and the object stays swapped, when there is no room for it; never at system privilege.
 void unswap_object(object& ob);
+
+/// A copy of a swapped object's program to look at. It holds no references of its own, and the object stays swapped.
+owned_block<program> read_swapped_program(const object& ob);
 
 /// For an object with a swap_num that is being freed or given another program: gives up its place in the file.
 /// Its program is in memory afterwards. Never raises.

@@ -1,6 +1,7 @@
 #include "values/reserves.h"
 
 #include "values/allocator.h"
+#include "values/gc_services.h"
 #include "values/main_loop_jobs.h"
 #include "values/raw_writers.h"
 #include "values/runtime_error.h"
@@ -64,6 +65,14 @@ void refill_memory_reserves()
         slow_shutdown_minutes = minutes_without_vital_reserve;
     else if (!fill(user_reserve))
         slow_shutdown_minutes = minutes_without_user_reserve;
+}
+
+void gc_mark_memory_reserves()
+{
+    for (const memory_reserve& reserve : {user_reserve, master_reserve, system_reserve}) {
+        if (reserve.block)
+            gc_mark_block(reserve.block);
+    }
 }
 
 bool give_up_a_reserve()

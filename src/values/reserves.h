@@ -37,6 +37,8 @@ void allocate_memory_reserves();
 /// After a collection. Leaves the privilege at user level.
 void refill_memory_reserves();
 
+void gc_mark_memory_reserves();
+
 /// For the allocator, when it has run dry. True: a reserve was freed, try again. False: the allocation fails.
 [[nodiscard]] bool give_up_a_reserve();
 

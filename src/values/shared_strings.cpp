@@ -178,6 +178,7 @@ int print_shared_string_status(bool verbose)
 void gc_zero_shared_string_counts()
 {
     for_each_shared_string([](shared_string string) { string.count() = 0; });
+    strings_asked_for = {};
 }
 
 void gc_mark_shared_string_table()

@@ -1,0 +1,123 @@
+// The clear phase. A count of 0 is also the sign that a record has been visited.
+#include "compiler/program.h"
+#include "files/gc_tracing.h"
+#include "files/swap.h"
+#include "values/array.h"
+#include "values/closure_record.h"
+#include "values/mapping.h"
+#include "values/mapping_gc.h"
+#include "values/object_record.h"
+#include "values/scoped_value.h"
+
+#include <vector>
+
+namespace corvane {
+namespace {
+
+/// Arrays, mappings and closure records whose contents have yet to be cleared.
+std::vector<svalue> unvisited;
+bool visiting = false;
+
+template <typename Count>
+void clear_record(const svalue& value, Count& count)
+{
+    if (std::exchange(count, 0) != 0)
+        unvisited.push_back(value);
+}
+
+void clear_value(const svalue& value)
+{
+    switch (value.type) {
+    case T_ARRAY:
+    case T_QUOTED_ARRAY:
+        if (&value.as_array() != &empty_array)
+            clear_record(value, value.as_array().ref);
+        break;
+    case T_MAPPING:
+        clear_record(value, value.as_mapping().ref);
+        break;
+    case T_OBJECT:
+        gc_clear_object(&value.as_object());
+        break;
+    case T_CLOSURE:
+        if (has_closure_record(value))
+            clear_record(value, value.as<closure_record>().ref);
+        else
+            gc_clear_object(closure_object(value));
+        break;
+    default:
+        break;
+    }
+}
+
+void gc_clear_closure(const svalue& closure)
+{
+    gc_clear_object(closure_object(closure));
+    if (closure.subtype == CLOSURE_KIND_BOUND_LAMBDA)
+        clear_value(closure_value(CLOSURE_KIND_UNBOUND_LAMBDA, *closure.as<bound_lambda_record>().lambda));
+    else if (closure.subtype == CLOSURE_KIND_LAMBDA || closure.subtype == CLOSURE_KIND_UNBOUND_LAMBDA)
+        gc_clear_values(closure.as<lambda_record>().constants());
+}
+
+void clear_contents(const svalue& record)
+{
+    if (record.type == T_MAPPING)
+        gc_clear_mapping(record.as_mapping());
+    else if (record.type == T_CLOSURE)
+        gc_clear_closure(record);
+    else
+        gc_clear_values(record.as_array().items());
+}
+
+/// Returns the number of the object's variables.
+std::size_t clear_program_of(const object& ob)
+{
+    const owned_block<program> swapped = ob.has(O_SWAPPED) ? read_swapped_program(ob) : nullptr;
+    program& prog = swapped ? *swapped : *ob.program;
+    gc_clear_program(prog);
+    return prog.num_vars;
+}
+
+} // namespace
+
+void gc_clear_values(std::span<svalue> values)
+{
+    for (const svalue& value : values)
+        clear_value(value);
+    if (visiting)
+        return;
+
+    const scoped_value outermost{visiting, true};
+    while (!unvisited.empty()) {
+        const svalue record = unvisited.back();
+        unvisited.pop_back();
+        clear_contents(record);
+    }
+}
+
+void gc_clear_object(object* ob)
+{
+    if (ob && ob->destructed() && std::exchange(ob->ref, 0) != 0)
+        clear_program_of(*ob);
+}
+
+void gc_clear_program(program& prog)
+{
+    std::vector<program*> pending{&prog};
+    while (!pending.empty()) {
+        program& next = *pending.back();
+        pending.pop_back();
+        if (std::exchange(next.ref, 0) == 0)
+            continue;
+        for (const inherit_entry& inherit : next.inherits())
+            pending.push_back(inherit.prog);
+    }
+}
+
+void gc_clear_live_object(object& ob)
+{
+    ob.ref = 1;
+    gc_clear_values({ob.variables(), clear_program_of(ob)});
+}
+
+} // namespace corvane

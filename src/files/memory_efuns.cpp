@@ -1,0 +1,22 @@
+// The efuns with which a game asks for memory to be given back.
+#include "files/swap.h"
+#include "interpreter/efun_arguments.h"
+#include "values/main_loop_jobs.h"
+
+namespace corvane {
+
+svalue* efun_swap(svalue* sp)
+{
+    object& ob = object_argument(sp, 1);
+    if (&ob != current_object)
+        swap(ob);
+    return drop_arguments(sp);
+}
+
+svalue* efun_garbage_collection(svalue* sp)
+{
+    request_garbage_collection();
+    return drop_arguments(sp);
+}
+
+} // namespace corvane

@@ -1,0 +1,65 @@
+// A file of the host that is closed however the scope ends, and whose every failure shows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <fcntl.h>
+#include <span>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace corvane {
+
+class open_file {
+public:
+    /// The arguments of open(2). When that fails the file is false, and errno says why.
+    open_file(const std::string& path, int flags, mode_t permissions = 0);
+
+    /// Takes over a descriptor, or -1.
+    explicit open_file(int descriptor) : descriptor_{descriptor} {}
+
+    open_file(const open_file&) = delete;
+    open_file& operator=(const open_file&) = delete;
+    ~open_file();
+
+    explicit operator bool() const { return descriptor_ >= 0; }
+
+    struct stat status() const;
+
+    [[nodiscard]] bool seek(std::int64_t position) const;
+
+    /// Fills `buffer`, unless the file ends first. Returns the number of bytes read, or -1 on failure.
+    [[nodiscard]] std::int64_t read(std::span<char> buffer) const;
+
+    /// True only when all of `bytes` was written.
+    [[nodiscard]] bool write(std::string_view bytes) const;
+
+    /// A writer must close by hand: some file systems report a full disk only now.
+    [[nodiscard]] bool close();
+
+private:
+    int descriptor_;
+};
+
+/// Reads an open file from where it stands, byte by byte, with CR LF as LF.
+class text_reader {
+public:
+    static constexpr int end_of_file = -1;
+
+    explicit text_reader(const open_file& file) : file_{file} {}
+
+    /// The next byte, from 0 to 255. A file that cannot be read further ends there.
+    int get();
+
+    bool at_end() { return peek() == end_of_file; }
+
+private:
+    int peek();
+
+    const open_file& file_;
+    std::array<char, 8192> buffer_{};
+    std::string_view unread_;
+};
+
+} // namespace corvane

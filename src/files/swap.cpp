@@ -1,0 +1,212 @@
+#include "files/swap.h"
+
+#include "files/open_file.h"
+#include "files/program_image.h"
+#include "files/swap_space.h"
+#include "interpreter/apply.h"
+#include "interpreter/machine.h"
+#include "values/messages.h"
+#include "values/reserves.h"
+#include "values/runtime_error.h"
+#include "values/scoped_value.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+namespace corvane {
+namespace {
+
+constexpr const char* swap_file_name = "ORVEX.SWAP";
+constexpr mode_t swap_file_permissions = 0666;
+constexpr std::int32_t no_swap_entry = -1;
+constexpr int debug_level_for_swapping = 2;
+
+std::optional<open_file> swap_file;
+swap_space space;
+
+/// The images whose program is in memory as well.
+std::int32_t unswapped_blocks = 0;
+std::int32_t unswapped_bytes = 0;
+
+bool is_logged()
+{
+    return debug_level >= debug_level_for_swapping;
+}
+
+bool swap_file_is_open()
+{
+    return swap_file && *swap_file;
+}
+
+bool open_swap_file()
+{
+    if (!swap_file_is_open())
+        swap_file.emplace(swap_file_name, O_RDWR | O_CREAT | O_TRUNC, swap_file_permissions);
+    return swap_file_is_open();
+}
+
+void seek_to(std::int32_t offset)
+{
+    if (!swap_file->seek(offset))
+        fatal_error("Couldn't seek the swap file, errno %d, offset %d.\n", errno, offset);
+}
+
+void read_exactly(void* destination, std::size_t bytes)
+{
+    if (swap_file->read({static_cast<char*>(destination), bytes}) != static_cast<std::int64_t>(bytes))
+        fatal_error("Couldn't read the swap file.\n");
+}
+
+/// Whether code of the object runs, or waits further up the call chain for a call to return.
+bool is_running(const object& ob)
+{
+    const auto returns_to_it = [&](const control_frame& frame) {
+        return (frame.leaves_interpreter & FRAME_IS_OUTER) != 0 && (frame.running_object == &ob || frame.object == &ob);
+    };
+    return (control_sp != control_stack && &ob == running_object) ||
+           std::ranges::any_of(active_frames(), returns_to_it);
+}
+
+/// Null when nothing speaks against swapping the object.
+const char* reason_to_stay(const object& ob)
+{
+    if (ob.has(O_HEART_BEAT) || ob.has(O_CLONE))
+        return "heart beat or cloned";
+    if (ob.program->ref > 1 || ob.interactive)
+        return "inherited or interactive";
+    if (is_running(ob) || (ob.program->prog_flags & P_REPLACE_PENDING) != 0)
+        return "in use";
+    return nullptr;
+}
+
+bool write_image(object& ob)
+{
+    program& prog = *ob.program;
+    const std::optional<std::int32_t> offset = space.allocate(prog.total_size);
+    if (!offset)
+        return false;
+
+    seek_to(*offset);
+    locate_out(prog);
+    const bool written = swap_file->write({reinterpret_cast<char*>(&prog), static_cast<std::size_t>(prog.total_size)});
+    locate_in(prog);
+    if (!written) {
+        write_debug_log("I/O error in swap.\n");
+        space.release(*offset);
+        return false;
+    }
+    ob.swap_num = *offset;
+    return true;
+}
+
+void count_as_no_longer_unswapped(const program& prog)
+{
+    --unswapped_blocks;
+    unswapped_bytes -= prog.total_size;
+}
+
+} // namespace
+
+swap_statistics current_swap_statistics()
+{
+    swap_statistics statistics = space.statistics();
+    statistics.unswapped_blocks = unswapped_blocks;
+    statistics.unswapped_bytes = unswapped_bytes;
+    return statistics;
+}
+
+bool swap(object& ob)
+{
+    if (ob.destructed())
+        return false;
+    if (is_logged())
+        write_debug_log("Swap object %s (ref %d)\n", ob.c_name(), ob.ref);
+    if (!open_swap_file())
+        return false;
+    if (!ob.program) {
+        std::fprintf(stderr, "warning:no program in object %s, don't swap it\n", ob.c_name());
+        return false;
+    }
+    if (const char* const reason = reason_to_stay(ob)) {
+        if (is_logged())
+            write_debug_log("  object not swapped - %s.\n", reason);
+        return false;
+    }
+
+    if (ob.swap_num != no_swap_entry)
+        count_as_no_longer_unswapped(*ob.program);
+    else if (!write_image(ob))
+        return false;
+    free_prog(*ob.program, false);
+    ob.program = nullptr;
+    ob.set(O_SWAPPED);
+    return true;
+}
+
+owned_block<program> read_swapped_program(const object& ob)
+{
+    if (ob.swap_num == no_swap_entry)
+        fatal_error("Loading not swapped object.\n");
+    if (ob.swap_num >= space.statistics().file_size)
+        fatal_error("Attempt to swap in from beyond the end of the swapfile.\n");
+
+    program header{};
+    seek_to(ob.swap_num);
+    read_exactly(&header, sizeof header);
+    if (header.total_size < static_cast<std::int32_t>(sizeof header))
+        fatal_error("Couldn't read the swap file.\n");
+
+    owned_block<program> prog{static_cast<program*>(allocate_block_or_raise(header.total_size))};
+    *prog = header;
+    read_exactly(prog.get() + 1, header.total_size - sizeof header);
+    locate_in(*prog);
+    return prog;
+}
+
+void unswap_object(object& ob)
+{
+    if (is_logged())
+        write_debug_log("Unswap object %s (ref %d)\n", ob.c_name(), ob.ref);
+
+    program& prog = *read_swapped_program(ob).release();
+    // The apply cache still has the old id, together with the old address.
+    prog.program_id = next_program_id();
+    ob.program = &prog;
+    ob.clear(O_SWAPPED);
+
+    ++unswapped_blocks;
+    unswapped_bytes += prog.total_size;
+    ++program_totals.count;
+    program_totals.bytes += prog.total_size;
+
+    if (!ob.destructed() && function_exists("clean_up", ob))
+        ob.set(O_WILL_CLEAN_UP);
+}
+
+void remove_swap_entry(object& ob)
+{
+    if (ob.has(O_SWAPPED)) {
+        // Only the image knows which references have to be released.
+        const scoped_value must_not_fail{allocation_privilege, memory_privilege::system};
+        unswap_object(ob);
+    }
+    if (!ob.program)
+        fatal_error("removing swap file whith no program in object\n");
+    if (ob.swap_num >= space.statistics().file_size)
+        fatal_error("Attempt to remove swap entry beyond the end of the swapfile.\n");
+
+    count_as_no_longer_unswapped(*ob.program);
+    space.release(std::exchange(ob.swap_num, no_swap_entry));
+}
+
+void delete_swap_file()
+{
+    if (!swap_file_is_open())
+        return;
+    swap_file.reset();
+    ::unlink(swap_file_name);
+}
+
+} // namespace corvane
