@@ -69,10 +69,7 @@ void call_efun(object& ob, instruction efun, int argument_count)
 void call_simul_efun_for(object& ob, int index, int argument_count)
 {
     const control_frame* const caller = control_sp;
-    const function_header function{empty_function};
-    push_outer_frame(ob, function.position);
-    current_program = ob.program;
-    program_counter = function.code();
+    push_outer_frame(ob, {empty_function});
     call_simul_efun(index, argument_count);
     pop_frames_above(caller);
 }

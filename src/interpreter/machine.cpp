@@ -28,7 +28,7 @@ void restore_objects(const control_frame& frame)
     running_object = frame.running_object;
 }
 
-control_frame& switch_to_object(object& ob, const code_byte* header)
+void switch_to_object(object& ob, const code_byte* header)
 {
     control_frame& frame = push_control_frame(header);
     frame.leaves_interpreter = FRAME_IS_OUTER;
@@ -36,7 +36,6 @@ control_frame& switch_to_object(object& ob, const code_byte* header)
     calling_object = current_object;
     current_object = &ob;
     running_object = &ob;
-    return frame;
 }
 
 void run_outer_frame()
@@ -71,10 +70,12 @@ bool run_catch_body(const code_byte* body)
 
 } // namespace
 
-control_frame& push_outer_frame(object& ob, const code_byte* header)
+void push_outer_frame(object& ob, function_header header)
 {
     check_call_depth();
-    return switch_to_object(ob, header);
+    switch_to_object(ob, header.position);
+    current_program = ob.program;
+    program_counter = header.code();
 }
 
 void pop_frames_above(const control_frame* frame)
@@ -98,9 +99,8 @@ void call_function(object& ob, const function_location& function, int argument_c
 
 void call_instruction_sequence(object& ob, function_header header, int argument_count)
 {
-    push_outer_frame(ob, header.position);
+    push_outer_frame(ob, header);
     frame_pointer = value_sp - argument_count + 1;
-    program_counter = header.code();
     ++trace_call_depth;
     run_outer_frame();
 }

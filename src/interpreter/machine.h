@@ -81,9 +81,10 @@ inline std::span<control_frame> active_frames()
     return {control_stack + 1, control_sp + 1};
 }
 
-/// Pushes an outer frame, or raises "Too deep recursion". `ob` becomes the current and the running object, and the
-/// former current object the calling one.
-control_frame& push_outer_frame(object& ob, const code_byte* header);
+/// Pushes an outer frame for code that has no locals and lies in no program, or raises "Too deep recursion". `ob`,
+/// whose program is in memory, becomes the current and the running object, and the former current object the calling
+/// one.
+void push_outer_frame(object& ob, function_header header);
 
 /// Pops frames until `frame` is the top one, restoring all that they saved. Leaves the value stack alone.
 void pop_frames_above(const control_frame* frame);

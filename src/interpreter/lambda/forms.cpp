@@ -89,15 +89,13 @@ bool can_be_changed_in_place(const svalue& container, const object* ob)
 void plan_part_lvalue(lambda_plan& plan, const selector& part, lambda_operands operands, const object* ob)
 {
     if (part.of_lvalue != OP_NONE && can_be_changed_in_place(operands[0], ob)) {
-        plan.push(operands.subspan(1));
-        if (part.reads == OP_EXTRACT_LVALUE) {
-            constexpr svalue last_item[] = {int_value(1)};
-            plan.push(last_item);
-        }
+        plan.evaluate(operands.subspan(1));
+        if (part.reads == OP_EXTRACT_LVALUE)
+            plan.emit(OP_CONST1); // [<n..] is [<n..<1]
         plan.evaluate(operands[0], lambda_use::container);
         plan.emit(part.of_lvalue);
     } else if (part.of_value != OP_NONE) {
-        plan.push(operands);
+        plan.evaluate(operands);
         plan.emit(part.of_value);
     } else {
         raise_illegal_lvalue();
@@ -143,7 +141,7 @@ int plan_arguments(lambda_plan& plan, lambda_operands arguments, int leading, co
     const int count = leading + static_cast<int>(arguments.size());
     if (count > max_counted_arguments)
         raise_runtime_error("Too many arguments to %s closure\n", callee);
-    plan.push(arguments, lambda_use::argument);
+    plan.evaluate(arguments, lambda_use::argument);
     return count;
 }
 
@@ -153,7 +151,7 @@ void plan_efun_call(lambda_plan& plan, instruction efun, lambda_operands argumen
     if (instruction_table[efun].is_efun)
         plan_arguments(plan, arguments, 0, "efun");
     else
-        plan.push(arguments);
+        plan.evaluate(arguments);
     code_fragment code;
     add_efun_call(code, efun == OP_INDEX && count == 3 ? OP_MAP_INDEX : efun, count);
     plan.add(code);

@@ -33,7 +33,6 @@ namespace lambda_step {
 struct expression {
     svalue source;
     lambda_use use;
-    int temporaries = 0; ///< the values that enclosing expressions have on the stack meanwhile
     int depth = 0;
 };
 
@@ -66,7 +65,6 @@ public:
     void begin(const lambda_step::expression& whole)
     {
         steps_.clear();
-        temporaries_ = whole.temporaries;
         depth_ = whole.depth + 1;
     }
 
@@ -82,36 +80,18 @@ public:
         steps_.push_back(step);
     }
 
-    /// A subexpression whose value, if it has one, is gone before the next begins.
     void evaluate(const svalue& source, lambda_use use = lambda_use::value)
     {
-        add(lambda_step::expression{source, use, temporaries_, depth_});
+        add(lambda_step::expression{source, use, depth_});
     }
 
-    /// Subexpressions whose values stay on the stack while the following ones are evaluated.
-    void push(std::span<const svalue> sources, lambda_use use = lambda_use::value)
+    void evaluate(std::span<const svalue> sources, lambda_use use = lambda_use::value)
     {
-        for (const svalue& source : sources) {
+        for (const svalue& source : sources)
             evaluate(source, use);
-            ++temporaries_;
-        }
     }
 
-    void push_constant(const svalue& value)
-    {
-        add(lambda_step::constant{value});
-        ++temporaries_;
-    }
-
-    /// An assignment has used up the value that was pushed last.
-    void forget_pushed() { --temporaries_; }
-
-    /// For leaving the lambda from the middle of other expressions.
-    void drop_temporaries()
-    {
-        for (; temporaries_ > 0; --temporaries_)
-            emit(OP_POP_VALUE);
-    }
+    void push_constant(const svalue& value) { add(lambda_step::constant{value}); }
 
     void emit(instruction operation, std::initializer_list<int> words = {}, std::initializer_list<int> bytes = {})
     {
@@ -131,7 +111,6 @@ public:
 
 private:
     std::vector<lambda_step::any> steps_;
-    int temporaries_ = 0;
     int depth_ = 0;
     int step_count_ = 0;
     int label_count_ = 0;

@@ -13,12 +13,6 @@ lambda_use result_use(lambda_use use)
     return use == lambda_use::argument ? lambda_use::value : use;
 }
 
-void evaluate_for_effect(lambda_plan& plan, lambda_operands expressions)
-{
-    for (const svalue& expression : expressions)
-        plan.evaluate(expression, lambda_use::effect);
-}
-
 void require_operands(lambda_operands operands, std::size_t fewest, const char* form)
 {
     if (operands.size() < fewest)
@@ -36,7 +30,7 @@ void plan_sequence(lambda_plan& plan, lambda_operands operands, lambda_use use)
 {
     if (operands.empty())
         return settle_result(plan, false, use);
-    evaluate_for_effect(plan, operands.first(operands.size() - 1));
+    plan.evaluate(operands.first(operands.size() - 1), lambda_use::effect);
     plan.evaluate(operands.back(), result_use(use));
 }
 
@@ -84,7 +78,7 @@ void plan_while(lambda_plan& plan, lambda_operands operands, lambda_use use)
     plan.add(test);
     plan.evaluate(operands[0]);
     plan.jump(OP_LBRANCH_WHEN_ZERO, end);
-    evaluate_for_effect(plan, operands.subspan(2));
+    plan.evaluate(operands.subspan(2), lambda_use::effect);
     plan.jump(OP_LBRANCH, test);
     plan.add(end);
     plan.evaluate(operands[1], result_use(use));
@@ -97,17 +91,17 @@ void plan_do(lambda_plan& plan, lambda_operands operands, lambda_use use)
     const std::size_t body_size = operands.size() - 2;
     const auto body = plan.new_label();
     plan.add(body);
-    evaluate_for_effect(plan, operands.first(body_size));
+    plan.evaluate(operands.first(body_size), lambda_use::effect);
     plan.evaluate(operands[body_size]);
     plan.jump(OP_LBRANCH_WHEN_NON_ZERO, body);
     plan.evaluate(operands.back(), result_use(use));
 }
 
+/// OP_RETURN also releases what the expressions around it have left on the stack.
 void plan_return(lambda_plan& plan, lambda_operands operands)
 {
     if (operands.size() > 1)
         raise_runtime_error("Too many arguments to #'return\n");
-    plan.drop_temporaries();
     plan_sequence(plan, operands, lambda_use::value);
     plan.emit(OP_RETURN);
 }
@@ -115,10 +109,9 @@ void plan_return(lambda_plan& plan, lambda_operands operands)
 /// `pair` is the lvalue and the value.
 void plan_store(lambda_plan& plan, instruction store, lambda_operands pair)
 {
-    plan.push(pair.last(1));
+    plan.evaluate(pair.back());
     plan.evaluate(pair.front(), lambda_use::target);
     plan.emit(store);
-    plan.forget_pushed();
 }
 
 /// ({ #'=, lvalue, value, lvalue, value, ... }): the last value is the result.
@@ -149,7 +142,7 @@ void plan_ampersand(lambda_plan& plan, lambda_operands operands, lambda_use use)
             raise_runtime_error("Reference value in bad position\n");
         return plan.evaluate(operands[0], lambda_use::target);
     }
-    plan.push(operands.first(1));
+    plan.evaluate(operands[0]);
     for (const svalue& operand : operands.subspan(1)) {
         plan.evaluate(operand);
         plan.emit(OP_AND);
@@ -161,7 +154,7 @@ void plan_not(lambda_plan& plan, lambda_operands operands)
 {
     if (operands.size() != 1)
         raise_runtime_error("Wrong number of arguments to #'!\n");
-    plan.push(operands);
+    plan.evaluate(operands);
     plan.emit(OP_NOT);
 }
 
@@ -171,14 +164,14 @@ void plan_sscanf(lambda_plan& plan, lambda_operands operands)
     require_operands(operands, 2, "sscanf");
     if (operands.size() > max_counted_arguments)
         raise_runtime_error("Too many arguments to #'sscanf\n");
-    plan.push(operands.first(2));
-    plan.push(operands.subspan(2), lambda_use::target);
+    plan.evaluate(operands.first(2));
+    plan.evaluate(operands.subspan(2), lambda_use::target);
     plan.emit_with_byte(OP_SSCANF, static_cast<int>(operands.size()));
 }
 
 void plan_array(lambda_plan& plan, lambda_operands items)
 {
-    plan.push(items);
+    plan.evaluate(items);
     plan.emit(OP_AGGREGATE, {static_cast<int>(items.size())});
 }
 
@@ -193,7 +186,7 @@ void plan_mapping(lambda_plan& plan, lambda_operands entries)
             width = entry.as_array().size - 1;
         if (entry.as_array().size - 1 != width)
             raise_runtime_error("#'([ : Inconsistent value count.\n");
-        plan.push(entry.as_array().items());
+        plan.evaluate(entry.as_array().items());
     }
     plan.emit(OP_M_AGGREGATE, {static_cast<int>(entries.size()), width});
 }
@@ -202,7 +195,7 @@ void plan_mapping(lambda_plan& plan, lambda_operands entries)
 void plan_tail(lambda_plan& plan, lambda_operands operands)
 {
     require_two_operands(operands, "[<..");
-    plan.push(operands);
+    plan.evaluate(operands);
     plan.emit(OP_NEGATE);
     plan.emit(OP_EXTRACT2);
 }
