@@ -77,9 +77,13 @@ inline mapping& mapping_argument(svalue* sp, int number)
     return typed_argument(sp, number, T_MAPPING).as_mapping();
 }
 
+/// Never a destructed one: that is as good as 0.
 inline object& object_argument(svalue* sp, int number)
 {
-    return typed_argument(sp, number, T_OBJECT).as_object();
+    object& ob = typed_argument(sp, number, T_OBJECT).as_object();
+    if (ob.destructed())
+        raise_bad_argument(number);
+    return ob;
 }
 
 /// An object, or the name of one, which is loaded if need be. Null when that load leaves no object.
