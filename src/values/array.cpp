@@ -75,6 +75,13 @@ array& copy_array_range(array& items, int from, int to)
     return to < from ? empty_array : copy_to_array(items.items().subspan(from, to - from + 1));
 }
 
+array& array_of_objects(std::span<object* const> objects)
+{
+    array& items = allocate(std::ssize(objects));
+    std::transform(objects.begin(), objects.end(), items.begin(), new_object_value);
+    return items;
+}
+
 array& truncate_array(array& items, int size)
 {
     if (size > items.size / 2) {

@@ -59,6 +59,9 @@ inline void release_array(array& items)
 /// A new array of copies of `values`; a reference gives the value it refers to.
 [[nodiscard]] array& copy_to_array(std::span<const svalue> values);
 
+/// A new array that adds a reference to each of `objects`; one that is null or destructed gives 0.
+[[nodiscard]] array& array_of_objects(std::span<object* const> objects);
+
 /// Takes over the only reference to an array just made, and returns its first `size` items. The rest are numbers.
 [[nodiscard]] array& truncate_array(array& items, int size);
 
