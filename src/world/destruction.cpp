@@ -132,13 +132,13 @@ void destruct_object(object& ob)
 
 void destruct_without_master(object& ob)
 {
+    if (ob.interactive && ob.interactive->ed_buffer)
+        ed_exit(*ob.interactive);
     if (ob.destructed())
         return;
     log_destruction(ob);
     while (ob.first_inside)
         leave_container(*ob.first_inside);
-    if (ob.interactive && ob.interactive->ed_buffer)
-        ed_exit(*ob.interactive);
     take_out_of_world(ob);
 }
 

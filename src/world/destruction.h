@@ -15,8 +15,8 @@ inline ptr32<object> destructed_object_list;
 /// The first phase, if the master's prepare_destruct agrees. May raise, and runs VXC code.
 void destruct_object(object& ob);
 
-/// The first phase without asking, and without running VXC code. Whatever is inside `ob` is left without an
-/// environment.
+/// The first phase without asking. Whatever is inside `ob` is left without an environment. The only VXC code that it
+/// may run is the exit function of an editor that `ob` has open.
 void destruct_without_master(object& ob);
 
 /// Closes the connection of one destructed object; false when none has any. Only between jobs. Runs VXC code.

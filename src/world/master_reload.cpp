@@ -96,7 +96,7 @@ void revive_master()
     reload_failed = false;
 
     object& master = *master_ob;
-    if (object* const half_made = find_object(master.c_name()))
+    while (object* const half_made = find_object(master.c_name()))
         destruct_without_master(*half_made);
     const bool intact = revive_object(master);
     if (current_object == &master_loading_placeholder)
