@@ -1,7 +1,6 @@
 // The efuns that ask after the driver as a whole, or leave a job for its main loop.
 
 #include "interpreter/efun_arguments.h"
-#include "values/main_loop_jobs.h"
 #include "world/load_average.h"
 #include "world/main_loop.h"
 #include "world/options.h"
@@ -11,12 +10,6 @@ namespace corvane {
 svalue* efun_shutdown(svalue* sp)
 {
     request_shutdown();
-    return drop_arguments(sp);
-}
-
-svalue* efun_garbage_collection(svalue* sp)
-{
-    request_garbage_collection();
     return drop_arguments(sp);
 }
 
