@@ -17,10 +17,21 @@ inline constexpr int max_compile_errors = 6;
 
 inline int compile_error_count = 0;
 
+/// Once it is set, the parser finds the input at its end, and no further error is reported.
+inline bool compile_stopped = false;
+
 /// Reports an error at the current line. The master's log_error may run any VXC code, but no other compile.
 void print_compile_error(const char* message);
 
 /// As print_compile_error. Each plain %s contributes at most 200 characters.
 [[gnu::format(printf, 1, 2)]] void compile_error_formatted(const char* format, ...);
+
+/// For an error after which going on makes no sense, such as a table that is full.
+void stop_compiling(const char* message);
+
+inline void stop_for_want_of_memory()
+{
+    stop_compiling("Out of memory");
+}
 
 } // namespace corvane

@@ -15,6 +15,8 @@ namespace corvane {
 struct source_position {
     shared_string include_file; ///< as the directive wrote it; none in the main file
     int line;
+
+    bool operator==(const source_position&) const = default;
 };
 
 /// For the lexer: what follows is the text of the include file `name`, until the matching leave.

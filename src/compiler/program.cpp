@@ -11,18 +11,6 @@
 namespace corvane {
 namespace {
 
-void release_program_strings(const program& prog)
-{
-    for (const function_word word : prog.functions()) {
-        if ((word & FUNC_INHERITED) == 0)
-            release_shared_string(function_header{prog.code.get() + (word & code_offset_mask)}.name());
-    }
-    for (const shared_string string : prog.strings())
-        release_shared_string(string);
-    for (const variable_entry& variable : prog.variables())
-        release_shared_string(variable.name);
-}
-
 /// True when that was the last reference.
 bool drop_reference(program& prog)
 {
@@ -44,7 +32,7 @@ void free_with_inherited_programs(program& first)
     while (!unreferenced.empty()) {
         program& prog = *unreferenced.back();
         unreferenced.pop_back();
-        release_program_strings(prog);
+        for_each_program_string(prog, release_shared_string);
         for (const inherit_entry& inherit : prog.inherits()) {
             if (drop_reference(*inherit.prog))
                 unreferenced.push_back(inherit.prog);
@@ -91,6 +79,18 @@ int variable_index_in_object(const program& whole, const program& part, int part
 {
     const bool is_virtual = (part.variables()[index].flags & FUNC_VIRTUAL) != 0;
     return is_virtual ? virtual_variable_index(whole, part, index) : part_offset + index;
+}
+
+void for_each_program_string(const program& prog, void (*visit)(shared_string))
+{
+    for (const function_word word : prog.functions()) {
+        if ((word & FUNC_INHERITED) == 0)
+            visit(function_header{prog.code.get() + (word & code_offset_mask)}.name());
+    }
+    for (const shared_string string : prog.strings())
+        visit(string);
+    for (const variable_entry& variable : prog.variables())
+        visit(variable.name);
 }
 
 std::int32_t next_program_id()

@@ -29,7 +29,7 @@ inline constexpr function_word FUNC_NOMASK = 0x20000000;
 inline constexpr function_word FUNC_PRIVATE = 0x10000000;
 inline constexpr function_word FUNC_PUBLIC = 0x08000000;
 inline constexpr function_word FUNC_VARARGS = 0x04000000; ///< on a variable: it has an initial value
-inline constexpr function_word FUNC_VIRTUAL = 0x02000000;
+inline constexpr function_word FUNC_VIRTUAL = 0x02000000; ///< it came through a virtual inherit, at any depth
 inline constexpr function_word FUNC_CROSS_DEFINED = 0x00080000; ///< only together with FUNC_INHERITED
 
 // Known only while compiling.
@@ -204,6 +204,9 @@ int virtual_variable_index(const program& whole, const program& part, int index)
 /// The same for any variable of `part`, whose variable offset within `whole` is `part_offset`.
 int variable_index_in_object(const program& whole, const program& part, int part_offset, int index);
 
+/// Visits each string that the program holds a reference to, once for each reference.
+void for_each_program_string(const program& prog, void (*visit)(shared_string));
+
 /// The programs that are in memory, for the status report. Whoever makes a program's block adds it; free_prog
 /// takes it off.
 struct program_statistics {
@@ -225,8 +228,7 @@ void renumber_program_ids();
 void reference_prog(program& prog, const char* reason);
 
 /// Drops one reference, and frees the block with the last. What the block refers to (its name, strings and inherited
-/// programs) is released too, unless an image in the swap file goes on holding it. A program holds one reference to
-/// the name of each function that is not FUNC_INHERITED, to each string, and to the name of each variable.
+/// programs) is released too, unless an image in the swap file goes on holding it.
 void free_prog(program& prog, bool free_everything);
 
 } // namespace corvane

@@ -1,0 +1,84 @@
+#include "compiler/compile.h"
+
+#include "compiler/code_buffer.h"
+#include "compiler/init_function.h"
+#include "compiler/initial_values.h"
+#include "compiler/lexer.h"
+#include "compiler/lvalues.h"
+#include "compiler/parser_input.h"
+#include "compiler/program_layout.h"
+#include "compiler/program_strings.h"
+#include "compiler/variable_table.h"
+#include "values/scoped_value.h"
+
+namespace corvane {
+namespace {
+
+void begin_compilation(int descriptor)
+{
+    compile_error_count = 0;
+    compile_stopped = false;
+    begin_lexing_file(descriptor);
+}
+
+compile_result finish_compilation(const char* file_name)
+{
+    compile_result result;
+    result.inherit_file_wanted = take_inherit_file_wanted();
+    result.inherits_approved = inherits_approved_object();
+    if (compile_error_count == 0 && !result.inherit_file_wanted) {
+        finish_init_function();
+        finish_initial_closures();
+        result.compiled_program = lay_out_program(file_name);
+    }
+    if (!compat_mode && result.compiled_program)
+        result.compiled_initial_values = take_initial_values();
+    result.has_errors = compile_error_count > 0;
+    return result;
+}
+
+/// Nothing of the compiler outlives a compile, so the garbage collector need not know of it.
+void forget_compilation()
+{
+    forget_places();
+    forget_arguments();
+    forget_declarations();
+    forget_init_function();
+    forget_initial_values();
+    forget_variables();
+    forget_functions();
+    forget_inherits();
+    forget_prog_strings();
+    forget_code();
+    end_lexing_file();
+    forget_include_names();
+}
+
+} // namespace
+
+compile_result::compile_result(compile_result&& other) noexcept
+    : inherit_file_wanted{std::exchange(other.inherit_file_wanted, {})}, has_errors{other.has_errors},
+      compiled_program{other.take_program()}, compiled_initial_values{std::exchange(other.compiled_initial_values, {})},
+      inherits_approved{other.inherits_approved}
+{
+}
+
+compile_result::~compile_result()
+{
+    release_values(compiled_initial_values);
+    if (compiled_program)
+        free_prog(*compiled_program, true);
+    if (inherit_file_wanted)
+        release_shared_string(inherit_file_wanted);
+}
+
+compile_result compile_source_file(const char* file_name, int descriptor)
+{
+    const scoped_value compiling{current_file_name, file_name};
+    const scope_exit clean_up{forget_compilation};
+    begin_compilation(descriptor);
+    parse_program();
+    return finish_compilation(file_name);
+}
+
+} // namespace corvane

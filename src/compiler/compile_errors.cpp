@@ -1,0 +1,40 @@
+#include "compiler/compile_errors.h"
+
+#include "compiler/compile_services.h"
+#include "values/error_format.h"
+
+#include <cstdio>
+#include <string>
+
+namespace corvane {
+
+void print_compile_error(const char* message)
+{
+    if (compile_stopped)
+        return;
+    const bool is_first = compile_error_count++ == 0;
+    compile_stopped = compile_error_count == max_compile_errors;
+
+    // A copy, because the master may run the driver out of descriptors, which closes the include file that has the name.
+    const std::string file = current_file_name;
+    std::fprintf(stderr, "%s: %s line %d\n", file.c_str(), message, current_line);
+    std::fflush(stderr);
+    pass_on_compile_error(file.c_str(), current_line, message, is_first);
+}
+
+void compile_error_formatted(const char* format, ...)
+{
+    std::va_list arguments;
+    va_start(arguments, format);
+    const std::string message = format_error_message(format, arguments);
+    va_end(arguments);
+    print_compile_error(message.c_str());
+}
+
+void stop_compiling(const char* message)
+{
+    print_compile_error(message);
+    compile_stopped = true;
+}
+
+} // namespace corvane

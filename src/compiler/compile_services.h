@@ -1,0 +1,31 @@
+// What the compiler needs of the running game. Defined by world/.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace corvane {
+
+struct object;
+
+/// The object of that name with its program in memory, or null. Raises when there is no room for the program.
+object* find_object_to_inherit(std::string_view name);
+
+/// Whom the closures among the initial values belong to, until the loader binds them to the new object.
+object& compiling_object();
+
+std::int32_t compile_time();
+
+/// Tells the master, and for a file's first error its wizard's record too. Runs VXC code, but never raises.
+void pass_on_compile_error(const char* file, int line, const char* message, bool is_first);
+
+/// Runs `work`, which runs no VXC code. False when it raised an error, which then goes unreported.
+bool run_without_raising(void (*work)(void* context), void* context);
+
+template <typename Work>
+bool run_without_raising(Work work)
+{
+    return run_without_raising([](void* context) { (*static_cast<Work*>(context))(); }, &work);
+}
+
+} // namespace corvane

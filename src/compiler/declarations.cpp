@@ -1,0 +1,182 @@
+#include "compiler/declarations.h"
+
+#include "compiler/calls.h"
+#include "compiler/code_buffer.h"
+#include "compiler/compile_errors.h"
+#include "compiler/function_table.h"
+#include "compiler/identifiers.h"
+#include "compiler/lvalues.h"
+#include "compiler/pragmas.h"
+#include "compiler/switches.h"
+#include "compiler/type_checks.h"
+#include "compiler/variable_table.h"
+
+namespace corvane {
+namespace {
+
+struct function_state {
+    declaration head{};
+    bool in_body = false;
+    int argument_count = 0;
+    int local_count = 0; ///< the arguments included
+    std::array<identifier_entry*, max_locals> local_names{};
+    std::array<type_code, max_locals> local_types{};
+};
+
+function_state current;
+bool any_function_body = false;
+
+void forget_local_names()
+{
+    for (identifier_entry* name : std::span{current.local_names}.first(current.local_count))
+        name->local = identifier_entry::none;
+    current = {};
+}
+
+void enter_current_function(function_word flags, int header)
+{
+    const function_entry function{.offset = header,
+                                  .flags = current.head.modifiers | flags,
+                                  .return_type = current.head.type,
+                                  .argument_count = current.argument_count};
+    known_types argument_types;
+    if (exact_types)
+        argument_types = std::span{current.local_types}.first(current.argument_count);
+    define_function(*current.head.name, function, argument_types);
+}
+
+} // namespace
+
+void refuse_virtual(function_word modifiers)
+{
+    if ((modifiers & FUNC_VIRTUAL) != 0)
+        print_compile_error("syntax error");
+}
+
+void begin_function(const declaration& function)
+{
+    refuse_virtual(function.modifiers);
+    current.head = function;
+    exact_types = basic_type_of(function.type) != TYPE_UNKNOWN;
+    if (!exact_types && type_check_level != TYPES_UNCHECKED)
+        print_compile_error("#pragma strict_types requires type of function");
+}
+
+void declare_parameter(const declaration& parameter)
+{
+    refuse_virtual(parameter.modifiers);
+    const bool has_type = basic_type_of(parameter.type) != TYPE_UNKNOWN;
+    check_type(has_type, "Missing type for argument");
+    add_local_name(*parameter.name, has_type || !exact_types ? parameter.type : TYPE_MIXED);
+}
+
+void end_function_head()
+{
+    current.argument_count = current.local_count;
+    enter_current_function(FUNC_UNDEFINED | FUNC_PROTOTYPE, 0);
+}
+
+void end_prototype()
+{
+    const declaration& function = current.head;
+    function_entry& entry = function_at(function.name->function);
+    const function_word addable = entry.has(FUNC_PUBLIC) ? FUNC_NOMASK : FUNC_NOMASK | FUNC_STATIC | FUNC_PRIVATE;
+
+    // The nomask of a prototype must not forbid the very definition that it announces.
+    if (entry.has(FUNC_INHERITED) && !entry.has(FUNC_NOMASK) && (function.modifiers & FUNC_NOMASK) != 0)
+        entry.flags |= FUNC_PROTOTYPE;
+    entry.flags |= function.modifiers & addable;
+    forget_local_names();
+}
+
+int begin_function_body()
+{
+    const declaration& function = current.head;
+
+    // From here on the name means this function, even if an inherited private one had it.
+    function_at(function.name->function).flags &= ~FUNC_HIDDEN;
+    current.in_body = true;
+    any_function_body = true;
+    return emit_function_header(function.name->name, function.type, current.argument_count);
+}
+
+void end_function_body(int header)
+{
+    emit_instruction(OP_RETURN0);
+    patch_byte(header + 1, current.local_count - current.argument_count + take_deepest_switch_nesting());
+    enter_current_function(0, header);
+    forget_local_names();
+    forget_places();
+    forget_arguments();
+}
+
+bool is_in_function_body()
+{
+    return current.in_body;
+}
+
+const declaration& function_being_compiled()
+{
+    return current.head;
+}
+
+bool has_function_bodies()
+{
+    return any_function_body;
+}
+
+void add_local_name(identifier_entry& name, type_code type)
+{
+    if (name.local != identifier_entry::none) {
+        print_compile_error("Illegal to redeclare local name");
+    } else if (current.local_count == max_locals) {
+        print_compile_error("Too many local variables");
+    } else {
+        name.local = current.local_count++;
+        current.local_names[name.local] = &name;
+        current.local_types[name.local] = type;
+    }
+}
+
+type_code local_type(int slot)
+{
+    return current.local_types[slot];
+}
+
+declaration first_variable_of(declaration variable)
+{
+    refuse_virtual(variable.modifiers);
+    exact_types = basic_type_of(variable.type) != TYPE_UNKNOWN;
+    if (!exact_types && variable.modifiers == 0)
+        print_compile_error("Missing type");
+    if ((variable.modifiers & FUNC_VARARGS) != 0)
+        print_compile_error("can't declare a variable as varargs");
+    variable.modifiers &= ~(FUNC_VARARGS | FUNC_VIRTUAL);
+    return variable;
+}
+
+declaration next_variable_of(const declaration& previous, type_code star, identifier_entry& name)
+{
+    return {previous.modifiers, static_cast<type_code>(basic_type_of(previous.type) | star), &name};
+}
+
+void declare_variable(const declaration& variable)
+{
+    define_variable(*variable.name, variable.modifiers | variable.type);
+}
+
+void check_initialization_operator(instruction operation)
+{
+    if (operation != OP_ASSIGN)
+        print_compile_error("Illegal initialization");
+}
+
+void forget_declarations()
+{
+    current = {};
+    any_function_body = false;
+    exact_types = false;
+    take_deepest_switch_nesting();
+}
+
+} // namespace corvane
