@@ -9,6 +9,7 @@
 #include "values/closure_record.h"
 #include "values/mapping.h"
 #include "values/object_record.h"
+#include "values/runtime_error.h"
 
 #include <algorithm>
 
@@ -122,7 +123,8 @@ void push_initial_string(shared_string text)
 
 void push_initial_symbol(symbol_literal symbol)
 {
-    stack.push_back({T_SYMBOL, static_cast<std::int16_t>(symbol.quotes), reference_shared_string(symbol.name).offset()});
+    stack.push_back(
+        {T_SYMBOL, static_cast<std::int16_t>(symbol.quotes), reference_shared_string(symbol.name).offset()});
 }
 
 void push_initial_closure(int number)

@@ -1,5 +1,6 @@
 #include "compiler/parser_input.h"
 
+#include "compiler/code_buffer.h"
 #include "compiler/compile_errors.h"
 #include "compiler/grammar.h"
 #include "compiler/lexer.h"
@@ -77,21 +78,20 @@ constexpr auto grammar_tokens = [] {
 
 parser_value value_of(const token& next)
 {
-    switch (next.kind) {
-    case TOKEN_IDENTIFIER:
-    case TOKEN_LOCAL:
-        return {.name = next.identifier};
-    case TOKEN_FLOAT:
-        return {.real = next.real};
-    case TOKEN_STRING:
-        return {.text = next.text};
-    case TOKEN_SYMBOL:
-        return {.symbol = {next.text, next.number}};
-    case TOKEN_ASSIGN:
-        return {.operation = static_cast<instruction>(next.number)};
-    default:
-        return {.number = next.number};
-    }
+    parser_value value;
+    if (next.kind == TOKEN_IDENTIFIER || next.kind == TOKEN_LOCAL)
+        value.name = next.identifier;
+    else if (next.kind == TOKEN_FLOAT)
+        value.real = next.real;
+    else if (next.kind == TOKEN_STRING)
+        value.text = next.text;
+    else if (next.kind == TOKEN_SYMBOL)
+        value.symbol = {next.text, next.number};
+    else if (next.kind == TOKEN_ASSIGN)
+        value.operation = static_cast<instruction>(next.number);
+    else
+        value.number = next.number;
+    return value;
 }
 
 } // namespace

@@ -18,7 +18,9 @@ namespace corvane {
 inline constexpr int max_parser_depth = 600;
 
 union parser_value {
-    std::int32_t number = 0;
+    parser_value() : number{0} {}
+
+    std::int32_t number;
     double real;
     shared_string text;
     symbol_literal symbol;
