@@ -13,11 +13,6 @@
 namespace corvane {
 namespace {
 
-bool is_of_kind(const closure_adjustment& adjustment, closure_kind kind)
-{
-    return adjustment.closure.type == T_CLOSURE && adjustment.closure.subtype == kind;
-}
-
 void adjust_function(lfun_closure_record& record, const function_location& successor)
 {
     const int index = record.index - successor.function_offset;
@@ -81,22 +76,22 @@ void adjust_closures_after_replace_program(const replace_program_record& record,
 {
     // No closure may be left with an old index by the time the master runs: it could call one.
     for (const closure_adjustment& adjustment : record.adjustments) {
-        if (is_of_kind(adjustment, CLOSURE_KIND_LFUN))
+        if (adjustment.closure.subtype == CLOSURE_KIND_LFUN)
             adjust_function(adjustment.closure.as<lfun_closure_record>(), record.successor);
-        else if (is_of_kind(adjustment, CLOSURE_KIND_VARIABLE))
+        else if (adjustment.closure.subtype == CLOSURE_KIND_VARIABLE)
             adjust_variable(adjustment.closure.as<lfun_closure_record>(), former_variables);
-        else if (is_of_kind(adjustment, CLOSURE_KIND_LAMBDA))
+        else if (adjustment.closure.subtype == CLOSURE_KIND_LAMBDA)
             make_undefined(adjustment.closure.as<lambda_record>());
     }
     for (const closure_adjustment& adjustment : record.adjustments) {
         const svalue& closure = adjustment.closure;
-        if (is_of_kind(adjustment, CLOSURE_KIND_LFUN) &&
+        if (closure.subtype == CLOSURE_KIND_LFUN &&
             closure.as<lfun_closure_record>().index == lfun_closure_record::gone)
             run_top_level_job([&] { hand_to_master(closure); });
     }
     for (const closure_adjustment& adjustment : record.adjustments) {
-        if (is_of_kind(adjustment, CLOSURE_KIND_LAMBDA))
-            run_top_level_job([&] { recompile_lambda(adjustment, record.ob.as_object()); });
+        if (adjustment.closure.subtype == CLOSURE_KIND_LAMBDA)
+            run_top_level_job([&] { recompile_lambda(adjustment, *record.ob); });
     }
 }
 

@@ -6,6 +6,10 @@ namespace corvane {
 
 void add_efun_call(code_fragment& code, instruction efun, int argument_count)
 {
+    // The collector puts it in the place of a destructed object's closures, whatever arguments those took.
+    if (efun == OP_UNDEF)
+        return code.add_instruction(efun);
+
     const instruction_entry& row = instruction_table[efun];
     if (argument_count > (row.max_args == any_count ? max_counted_arguments : row.max_args))
         raise_runtime_error("Too many arguments to %s\n", row.name);

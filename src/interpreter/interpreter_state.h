@@ -6,12 +6,10 @@ namespace corvane {
 /// Drops every frame and releases everything on the value stack. No program is running afterwards.
 void reset_interpreter_stacks();
 
-/// Before a collection: releases the values that the interpreter holds between instructions.
+/// Before a collection: releases the answer of the last apply.
 void clear_interpreter_statics();
 
-// The collector's hooks.
-void replace_program_gc_clear_refs();
-void replace_program_gc_count_refs();
+/// The count phase of a collection.
 void apply_cache_gc_count_refs();
 
 /// Forgets every lookup; for when program ids are given out anew.

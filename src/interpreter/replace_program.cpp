@@ -2,8 +2,6 @@
 
 #include "compiler/simul_efuns.h"
 #include "interpreter/apply.h"
-#include "interpreter/interpreter_state.h"
-#include "values/gc_services.h"
 #include "values/runtime_error.h"
 
 #include <algorithm>
@@ -32,11 +30,12 @@ std::optional<function_location> find_inherited_program_by_name(std::string_view
         if (std::find(searched.begin(), searched.end(), place.defined_in) != searched.end())
             continue;
         searched.push_back(place.defined_in);
-        const auto inherits = place.defined_in->inherits();
-        for (auto inherit = inherits.rbegin(); inherit != inherits.rend(); ++inherit) {
-            if (!inherit->is_indirect)
-                enter_inherit(whole, waiting.emplace_back(place), *inherit);
+        const auto first_new = std::ssize(waiting);
+        for (const inherit_entry& inherit : place.defined_in->inherits()) {
+            if (!inherit.is_indirect)
+                enter_inherit(whole, waiting.emplace_back(place), inherit);
         }
+        std::reverse(waiting.begin() + first_new, waiting.end());
     }
     return std::nullopt;
 }
@@ -46,21 +45,8 @@ replace_program_record* find_pending_replace_program(const object& ob)
     if ((ob.program->prog_flags & P_REPLACE_PENDING) == 0)
         return nullptr;
     const auto found = std::find_if(pending_replace_programs.rbegin(), pending_replace_programs.rend(),
-                                    [&ob](const replace_program_record& record) {
-                                        return record.ob.type == T_OBJECT && &record.ob.as_object() == &ob;
-                                    });
+                                    [&ob](const replace_program_record& record) { return record.ob == &ob; });
     return found != pending_replace_programs.rend() ? &*found : nullptr;
-}
-
-template <typename Visitor>
-void for_each_held_value(replace_program_record& record, Visitor visit)
-{
-    visit({&record.ob, 1});
-    for (closure_adjustment& adjustment : record.adjustments) {
-        visit({&adjustment.closure, 1});
-        visit({&adjustment.arguments, 1});
-        visit({&adjustment.expression, 1});
-    }
 }
 
 } // namespace
@@ -79,7 +65,7 @@ void schedule_replace_program(object& ob, std::string_view file)
     if (replace_program_record* const record = find_pending_replace_program(ob)) {
         record->successor = *successor;
     } else {
-        pending_replace_programs.push_back({object_value(reference_object(ob)), *successor, {}});
+        pending_replace_programs.push_back({&reference_object(ob), *successor, {}});
         present.prog_flags |= P_REPLACE_PENDING;
     }
 }
@@ -97,21 +83,14 @@ void register_closure_for_replace_program(object& ob, const svalue& closure, con
     record->adjustments.push_back({copy_value(closure), copy_value(arguments), kept_expression});
 }
 
-void release_replace_program_record(replace_program_record& record)
+void release_replace_program_record(const replace_program_record& record)
 {
-    for_each_held_value(record, release_values);
-}
-
-void replace_program_gc_clear_refs()
-{
-    for (replace_program_record& record : pending_replace_programs)
-        for_each_held_value(record, gc_clear_values);
-}
-
-void replace_program_gc_count_refs()
-{
-    for (replace_program_record& record : pending_replace_programs)
-        for_each_held_value(record, gc_count_values);
+    for (const closure_adjustment& adjustment : record.adjustments) {
+        release_value(adjustment.closure);
+        release_value(adjustment.arguments);
+        release_value(adjustment.expression);
+    }
+    release_object(*record.ob);
 }
 
 } // namespace corvane

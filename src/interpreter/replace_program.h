@@ -7,6 +7,7 @@
 
 #include "compiler/program.h"
 #include "values/closure_record.h"
+#include "values/object_record.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ struct closure_adjustment {
 };
 
 struct replace_program_record {
-    svalue ob; ///< one reference
+    object* ob; ///< one reference
 
     /// The inherited program and its offsets. The object's present program, or its swapped image, keeps it alive.
     function_location successor;
@@ -28,7 +29,7 @@ struct replace_program_record {
     std::vector<closure_adjustment> adjustments;
 };
 
-/// At most one for each object, oldest first.
+/// At most one for each object, oldest first. Empty whenever garbage is collected.
 inline std::vector<replace_program_record> pending_replace_programs;
 
 /// The efun's worker: `ob` is to become an object of the inherited program `file`. A later call overrules an earlier.
@@ -44,7 +45,7 @@ void register_closure_for_replace_program(object& ob, const svalue& closure, con
 void adjust_closures_after_replace_program(const replace_program_record& record, std::span<const int> former_variables);
 
 /// Drops the references that a record holds, once it is off the list.
-void release_replace_program_record(replace_program_record& record);
+void release_replace_program_record(const replace_program_record& record);
 
 /// Carries out what was scheduled. Only between jobs; never raises. Defined by world/.
 void apply_pending_replace_programs();

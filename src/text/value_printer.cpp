@@ -71,6 +71,8 @@ std::string member_closure_text(const lfun_closure_record& closure, bool is_func
     object& ob = *closure.ob;
     if (ob.destructed())
         return is_function ? "<local function in destructed object>" : "<local variable in destructed object>";
+    if (closure.index == lfun_closure_record::gone)
+        return is_function ? "<local function of a replaced program>" : "<local variable of a replaced program>";
 
     program& prog = loaded_program(ob);
     const shared_string name =

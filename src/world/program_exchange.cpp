@@ -60,10 +60,10 @@ void exchange_program(object& ob, const replace_program_record& record)
 void apply_pending_replace_programs()
 {
     while (!pending_replace_programs.empty()) {
-        replace_program_record record = std::move(pending_replace_programs.back());
+        const replace_program_record record = std::move(pending_replace_programs.back());
         pending_replace_programs.pop_back();
-        if (record.ob.type == T_OBJECT && !record.ob.as_object().destructed())
-            exchange_program(record.ob.as_object(), record);
+        if (!record.ob->destructed())
+            exchange_program(*record.ob, record);
         release_replace_program_record(record);
     }
 }

@@ -1,6 +1,7 @@
 #include <test.h>
 
 string label;
+closure *orphans;
 
 int twice(int n) { return 2 * n; }
 static string hidden() { return "hidden"; }
@@ -78,14 +79,17 @@ void test_initial_values_are_bound_to_the_new_object() {
 
 void test_closures_of_a_destructed_object() {
     object ob;
-    closure *made;
     int i;
     ob = load_source("int v; f() { return ({ #'f, #'v, #'time, #'same_value, lambda(0, 1)," +
                      "bind_lambda(unbound_lambda(0, 1)) }); }");
-    made = ob->f();
+    orphans = ob->f();
     destruct(ob);
-    for (i = 0; i < sizeof(made); i++)
-        expect_error(catch(funcall(made[i])), "Object the closure was bound to has been destructed");
+    for (i = 0; i < sizeof(orphans); i++)
+        expect_error(catch(funcall(orphans[i])), "Object the closure was bound to has been destructed");
+}
+
+void test_they_say_the_same_after_a_collection() {
+    expect_error(catch(funcall(orphans[0], 1)), "Object the closure was bound to has been destructed");
 }
 
 void test_closures_bring_a_swapped_program_back() {
