@@ -10,12 +10,22 @@ SOURCES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h' -not -p
 # $(call build,PRESET,TARGETS)
 build = cmake --preset $(1) --log-level=WARNING >/dev/null && cmake --build --preset $(1) --target $(2)
 
-.PHONY: all sanitized test lint format clean
+.PHONY: all run run-compat sanitized test lint format clean
 .NOTPARALLEL:
 
 all:
 	@tools/install-packages $(BUILD_PACKAGES)
 	@$(call build,release,all)
+
+run:
+	@tools/install-packages $(BUILD_PACKAGES)
+	@$(call build,release,driver)
+	@tools/play build/release/driver
+
+run-compat:
+	@tools/install-packages $(BUILD_PACKAGES)
+	@$(call build,release,compat-driver)
+	@tools/play build/release/compat-driver
 
 sanitized:
 	@tools/install-packages $(BUILD_PACKAGES)

@@ -1,0 +1,2 @@
+// compat-driver looks for its master here.
+#include "/secure/master.c"
