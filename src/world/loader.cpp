@@ -93,17 +93,26 @@ object& load_virtual_object(const load_request& request)
     raise_runtime_error("Failed to load file.\n");
 }
 
+int open_source_file(const std::string& file_name)
+{
+    const int descriptor = open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status {};
+    if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        return descriptor;
+    if (descriptor >= 0)
+        close(descriptor);
+    else
+        std::perror(file_name.c_str());
+    raise_runtime_error("Could not read the file.\n");
+}
+
 compile_result compile_file(const std::string& file_name)
 {
     if (compile_trace_enabled)
         std::fprintf(stderr, " compiling %s ...", file_name.c_str());
     if (is_compiling())
         raise_runtime_error("Compiler is busy.\n");
-    const int descriptor = open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        std::perror(file_name.c_str());
-        raise_runtime_error("Could not read the file.\n");
-    }
+    const int descriptor = open_source_file(file_name);
     const scope_exit close_file{[descriptor] { close(descriptor); }};
     compile_result result = compile_source_file(file_name.c_str(), descriptor);
     if (compile_trace_enabled)
