@@ -5,8 +5,8 @@
 #include "compiler/identifiers.h"
 #include "compiler/type_checks.h"
 #include "compiler/variable_table.h"
+#include "interpreter/closure.h"
 #include "values/alist.h"
-#include "values/closure_record.h"
 #include "values/mapping.h"
 #include "values/object_record.h"
 #include "values/runtime_error.h"
@@ -62,23 +62,6 @@ type_code type_of(const svalue& value)
     }
 }
 
-svalue make_unresolved_closure(int number)
-{
-    auto* const record = new (allocate_block_or_raise(sizeof(lfun_closure_record)))
-        lfun_closure_record{{1, &reference_object(compiling_object())}, static_cast<std::uint16_t>(number)};
-    const svalue closure = closure_value(CLOSURE_KIND_UNRESOLVED, *record);
-    unresolved_closures.push_back(copy_value(closure));
-    return closure;
-}
-
-int closure_kind_of(int number)
-{
-    if (number >= closure_literal_simul_efun)
-        return CLOSURE_KIND_SIMUL_EFUN + number - closure_literal_simul_efun;
-    const int row = number - closure_literal_efun;
-    return (instruction_table[row].is_efun ? CLOSURE_KIND_EFUN : CLOSURE_KIND_OPERATOR) + row;
-}
-
 /// The arrays that order_alist is to order, or none when they will not do.
 std::span<svalue> alist_columns(std::span<svalue> arguments)
 {
@@ -129,12 +112,12 @@ void push_initial_symbol(symbol_literal symbol)
 
 void push_initial_closure(int number)
 {
-    if (number < closure_literal_efun) {
-        replace_topmost(0, [number] { return make_unresolved_closure(number); });
-        return;
-    }
-    const auto kind = static_cast<std::int16_t>(closure_kind_of(number));
-    stack.push_back({T_CLOSURE, kind, arena_offset(&reference_object(compiling_object()))});
+    replace_topmost(0, [number] {
+        const svalue closure = make_unresolved_closure(number, compiling_object());
+        if (has_closure_record(closure))
+            unresolved_closures.push_back(copy_value(closure));
+        return closure;
+    });
 }
 
 void push_initial_mapping()
