@@ -16,6 +16,7 @@
 #include "world/user_ids.h"
 #include "world/wizlist.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -113,6 +114,8 @@ void preload()
 
 void start_game(command_line words)
 {
+    // A write past the host's limit on file sizes is to fail as on a full disk, not to end the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     print_banner();
     seed_random(static_cast<std::uint32_t>(read_driver_clock()));
     driver_time = read_driver_clock();

@@ -1,0 +1,144 @@
+"""What only the host can do to files: fill the disk, kill the driver, mount another file system."""
+import os
+import random
+import resource
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from game import Game, wait_until
+
+KEEPER = r"""
+int generation;
+string *items;
+void save(int size) {
+    generation++;
+    items = map_array(allocate(size), lambda(0, sprintf("%100d", generation)));
+    save_object("/scratch/keeper");
+}
+void save_for_ever() { while (1) save(3000); }
+int restored_size() { return restore_object("/scratch/keeper") && sizeof(items); }
+"""
+
+DISK_SIZE = 20000
+
+
+def small_disk():
+    resource.setrlimit(resource.RLIMIT_FSIZE, (DISK_SIZE, DISK_SIZE))
+
+
+class Printing(unittest.TestCase):
+    def test_cat_and_tail(self):
+        def lines(first, last):
+            return "".join(f"line {number:04}\n" for number in range(first, last + 1))
+
+        with Game({"long": lines(1, 200), "short": "100%s\r\nend", "wide": "x" * 1500}) as game:
+            user = game.connect()
+            for call, output in [
+                ('cat("/long", 3, 2)', lines(3, 4) + "2"),
+                ('cat("/long", 151, 2147483647)', lines(151, 200) + "*****TRUNCATED****\n50"),
+                ('cat("/long", 201)', "0"),
+                ('cat("/long", -1)', "0"),
+                ('cat("/short")', "100%s\nend2"),
+                ('cat("/wide", 2)', "x" * 501 + "1"),
+                ('tail("/long")', lines(94, 200) + "1"),
+                ('tail("/short")', "100%s\nend1"),
+                ('tail("/scratch")', "0"),
+            ]:
+                with self.subTest(call):
+                    self.assertEqual(user.value(call), output)
+
+
+class Saving(unittest.TestCase):
+    def test_a_killed_driver_leaves_a_whole_save_file(self):
+        with Game({"keeper.c": KEEPER}, ["-E2000000000"]) as game:
+            save_file = game.mudlib / "scratch/keeper.o"
+            for _ in range(8):
+                user = game.connect()
+                user.run('"/keeper"->save(3000);')
+                user.send('run "/keeper"->save_for_ever();')
+                wait_until(lambda: "generation 1\n" not in save_file.read_text(), "the saves to begin")
+                time.sleep(random.uniform(0, 0.05))
+                game.kill()
+                generation = int(save_file.read_text().split()[2])
+                items = f'"{generation:100}",' * 3000
+                self.assertEqual(save_file.read_text(), f"#0:0\ngeneration {generation}\nitems ({{{items}}})\n")
+                game.start()
+
+
+class FullDisk(unittest.TestCase):
+    def test_the_old_save_file_survives(self):
+        with Game({"keeper.c": KEEPER}, preexec_fn=small_disk) as game:
+            user = game.connect()
+            self.assertEqual(user.run('"/keeper"->save(10);'), "")
+            self.assertEqual(user.run('"/keeper"->save(1000);'), "Failed to save to file. Disk could be full.\n")
+            self.assertEqual(user.value('"/keeper"->restored_size()'), "10")
+            self.assertFalse((game.mudlib / "scratch/keeper.tmp").exists())
+
+    def test_short_writes_are_failures(self):
+        with Game({"nearly": "x" * (DISK_SIZE - 2)}, preexec_fn=small_disk) as game:
+            user = game.connect()
+            self.assertEqual(user.value('write_file("/nearly", "abc")'), "0")
+            self.assertEqual(user.value('write_bytes("/nearly", -1, "abc")'), "0")
+
+    def test_a_program_that_cannot_be_swapped_stays_and_leaves_its_room(self):
+        files = {"big.c": "f(x) {" + "x += 100000;\n" * 4000 + "return x; }\n", "small.c": "f() { return 1; }\n"}
+        with Game(files, preexec_fn=small_disk) as game:
+            user = game.connect()
+            self.assertEqual(user.run('swap(load("/big")); write("/big"->f(0));'), "400000000")
+            self.assertEqual(user.run('swap(load("/small")); write("/small"->f());'), "1")
+            self.assertEqual(game.read("debug.log").count("I/O error in swap."), 1)
+
+
+class SwapFile(unittest.TestCase):
+    def test_it_goes_with_the_driver(self):
+        with Game() as game:
+            user = game.connect()
+            user.run('swap(load("/obj/counter"));')
+            self.assertTrue((game.mudlib / "ORVEX.SWAP").exists())
+            user.send("shutdown")
+            self.assertEqual(game.wait(), 0)
+            self.assertFalse((game.mudlib / "ORVEX.SWAP").exists())
+
+    def test_a_short_read_is_fatal(self):
+        with Game({"small.c": "f() { return 1; }\n"}) as game:
+            user = game.connect()
+            user.run('swap(load("/small"));')
+            swap_file = game.mudlib / "ORVEX.SWAP"
+            os.truncate(swap_file, swap_file.stat().st_size - 1)
+            user.send('run "/small"->f();')
+            self.assertEqual(game.wait(), 1)
+            self.assertIn("Couldn't read the swap file.", game.output())
+
+
+class OtherFileSystem(unittest.TestCase):
+    def test_a_move_copies_and_a_failed_copy_loses_nothing(self):
+        if not os.access("/dev/shm", os.W_OK) or os.stat("/dev/shm").st_dev == os.stat(tempfile.gettempdir()).st_dev:
+            self.skipTest("there is no second file system")
+        files = {"fits": "new", "too_big": "x" * (DISK_SIZE + 1)}
+        with tempfile.TemporaryDirectory(dir="/dev/shm") as other, Game(files, preexec_fn=small_disk) as game:
+            (game.mudlib / "other").symlink_to(other)
+            (game.mudlib / "fits").chmod(0o654)
+            user = game.connect()
+            self.assertEqual(user.value('rename("/fits", "/other/target")'), "0")
+            self.assertIn("other/target: write failed", user.run('rename("/too_big", "/other/target");'))
+
+            self.assertEqual(os.listdir(other), ["target"])
+            self.assertEqual(game.read("other/target"), "new")
+            self.assertEqual(Path(other, "target").stat().st_mode & 0o777, 0o654)
+            self.assertEqual([name for name in files if (game.mudlib / name).exists()], ["too_big"])
+
+
+class Indenting(unittest.TestCase):
+    def test_the_name_is_one_argument_and_never_an_option(self):
+        with tempfile.TemporaryDirectory() as programs:
+            indent = Path(programs, "indent")
+            indent.write_text('#!/bin/sh\nprintf "%s|" "$@" > arguments\ncp "$1" "$1~"\n')
+            indent.chmod(0o755)
+            with Game({"-o;$(x).c": ""}, env={"PATH": programs + os.pathsep + os.environ["PATH"]}) as game:
+                user = game.connect()
+                self.assertEqual(user.value('cindent("/-o;$(x).c")'), "1")
+                self.assertEqual(game.read("arguments"), "./-o;$(x).c|-vxc|")
+                self.assertEqual(list(game.mudlib.glob("*~")), [])
+                self.assertEqual(user.value('cindent("/missing.c")'), "0")

@@ -1,0 +1,116 @@
+"""Collections in a busy world, and a world that runs out of memory."""
+import unittest
+
+from game import Game
+
+BUSY_WORLD = {
+    "base.c": 'who() { return "base"; }\n',
+    "heir.c": 'inherit "/base";\nmixed extra = ({ 1 });\nreplace() { replace_program("base"); }\n',
+    "sleeper.c": 'inherit "/base";\nmapping held = ([ "key": ({ 1.5, \'symbol }) ]);\nheld() { return held["key"][0]; }\n',
+    "mask.c": 'wear(ob) { shadow(ob, 1); }\nwho() { return "mask"; }\n',
+    "busy.c": r"""
+mixed *held;
+void tell(mixed *words) { write(words[0] + "\n"); }
+void hear(string line, mixed *words) { write(words[0] + " " + line + "\n"); }
+void ask() { input_to("hear", 0, ({ "heard" })); }
+int wave() { write("waved\n"); return 1; }
+void init() { add_action("wave", "wave"); }
+void heart_beat() {}
+void start() {
+    object doomed, masked;
+    doomed = clone_object("/busy");
+    masked = clone_object("/base");
+    clone_object("/mask")->wear(masked);
+    held = ({ masked, doomed, ([ doomed: 1 ]), symbol_function("wave", doomed), lambda(({ 'x }), ({ #'+, 'x, "!" })) });
+    call_out("tell", 1000, ({ "never", doomed }));
+    call_out(#'tell, 1000, ({ "nor this", doomed }));
+    doomed->wait();
+    destruct(doomed);
+    set_heart_beat(1);
+    enable_commands();
+    set_living_name("busy");
+    move_object(this_object(), "/room/start");
+    swap(load("/sleeper"));
+}
+void wait() { call_out("tell", 1000, ({ this_object() })); }
+string report() { return funcall(held[4], held[0]->who() + " " + "/heir"->who() + " " + "/sleeper"->held()); }
+""",
+}
+
+HOG = r"""
+mixed hoard;
+string log = "";
+void eat() { while (1) hoard = ({ hoard, allocate(1000) }); }
+void waste() { mixed *cycle; while (1) { cycle = allocate(1000); cycle[0] = cycle; } }
+void diet() { hoard = 0; }
+void note_quota() { log += "quota "; }
+void note_shutdown(int minutes) { log += "shutdown " + minutes + " "; }
+string take_log() { string text; text = log; log = ""; return text; }
+
+// Commands of its own, since nothing can be compiled while it holds all memory.
+int obey(string name) { write(call_other(this_object(), name) || ""); return 1; }
+int caught(string name) { write(catch(call_other(this_object(), name))); return 1; }
+void init() { add_action("obey", "hog"); add_action("caught", "catch"); }
+void start() {
+    set_hook("quota_demon", #'note_quota);
+    set_hook("slow_shut_down", #'note_shutdown);
+    move_object(this_object(), "/room/start");
+}
+"""
+
+
+def spent(reserve):
+    return f"Temporary out of MEMORY. Freeing {reserve} reserve.\n"
+
+
+class Collection(unittest.TestCase):
+    def test_a_busy_world_has_no_garbage_and_plays_on(self):
+        with Game(BUSY_WORLD, lines=3) as game:
+            ann, bob, eve = (game.connect(number) for number in (1, 2, 3))
+            self.assertEqual(ann.run('"/busy"->start(); set_prompt(lambda(0, ""), this_player());'), "")
+            bob.send('run "/busy"->ask(); write("asked\\n");')
+            bob.expect("asked\n")
+            eve.send('run ed("/base.c"); write("editing\\n");')
+            eve.expect("editing\n")
+
+            ann.run('"/heir"->replace(); garbage_collection();')
+            for _ in range(2):
+                game.collect_garbage(ann)
+            self.assertNotRegex(game.output(), "blocks freed|left unreferenced")
+
+            bob.send("hello")
+            bob.expect("heard hello\n")
+            eve.send("1p")
+            eve.expect('return "base";')
+            self.assertIn("waved\n", ann.command("wave"))
+            self.assertIn("mask base 1.5!", ann.value('find_living("busy")->report()'))
+            self.assertEqual(game.collect_garbage(ann), "")
+
+
+class Exhaustion(unittest.TestCase):
+    def setUp(self):
+        # The contents of the freed blocks would only flood the output.
+        self.game = self.enterContext(Game({"hog.c": HOG}, ["--max_malloced", "4000000", "--gcollect_outfd", "99"]))
+        self.user = self.game.connect()
+        self.user.run('"/hog"->start();')
+
+    def test_a_collection_makes_room_and_refills_the_reserve(self):
+        for shortage in (1, 2):
+            self.assertIn("Out of memory", self.user.command("catch waste"))
+            self.assertEqual(self.game.output().count(spent("user")), shortage)
+        self.assertEqual(self.user.command("hog take_log"), "")
+        self.assertEqual(self.user.value("sizeof(allocate(3000))"), "3000")
+
+    def test_the_master_hears_of_memory_that_is_really_in_use(self):
+        self.assertIn("Out of memory", self.user.command("catch eat"))
+        self.assertRegex(self.user.command("hog take_log"), "^quota shutdown [16] ")
+
+        self.user.command("hog diet")
+        self.user.command("collect")
+        self.user.command("hog take_log")
+        self.user.command("collect")
+        self.assertEqual(self.user.command("hog take_log"), "")
+
+        self.assertIn("Out of memory", self.user.command("catch waste"))
+        self.assertEqual(self.game.output().count(spent("user")), 2)
+        self.assertNotIn(spent("system"), self.game.output())

@@ -1,0 +1,76 @@
+#include "values/shared_strings.h"
+#include "values/string_hash.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace corvane {
+namespace {
+
+class SharedStrings : public testing::Test {
+protected:
+    static void SetUpTestSuite() { create_shared_string_table(); }
+};
+
+TEST_F(SharedStrings, EqualTextsAreOneStringUntilItsLastRelease)
+{
+    for (const std::string_view text : {"", "a", "ab", "abc", "abcd", "abcde", "a text that needs a large block"}) {
+        const shared_string string = share_string(text);
+        EXPECT_EQ(share_string(std::string{text}), string);
+        EXPECT_EQ(string.view(), text);
+        EXPECT_EQ(string.count(), 2);
+        release_shared_string(string);
+        EXPECT_EQ(find_shared_string(text), string);
+        release_shared_string(string);
+        EXPECT_FALSE(find_shared_string(text));
+    }
+}
+
+TEST_F(SharedStrings, TextsOfOneChainStayApart)
+{
+    const std::string prefix(20, 'x');
+    const owned_string first{share_string(prefix + "1")};
+    const shared_string middle = share_string(prefix + "12");
+    const owned_string last{share_string(prefix)};
+
+    release_shared_string(middle);
+    EXPECT_FALSE(find_shared_string(prefix + "12"));
+    EXPECT_EQ(find_shared_string(prefix + "1"), first.get());
+    EXPECT_EQ(find_shared_string(prefix), last.get());
+}
+
+TEST_F(SharedStrings, ACountThatOverflowsMakesTheStringPermanent)
+{
+    shared_string string;
+    for (int holder = 0; holder < 70000; ++holder)
+        string = share_string("popular");
+    for (int holder = 0; holder < 70000; ++holder)
+        release_shared_string(string);
+    EXPECT_EQ(find_shared_string("popular"), string);
+    EXPECT_EQ(string.count(), 0);
+}
+
+TEST_F(SharedStrings, ATextEndsAtItsFirstNul)
+{
+    const owned_string cut{share_string({"head\0and a long tail", 20})};
+    EXPECT_EQ(cut.get().view(), "head");
+    EXPECT_EQ(find_shared_string("head"), cut.get());
+}
+
+TEST(StringHash, FollowsPearson)
+{
+    std::set<int> hashes;
+    for (int byte = 0; byte < 256; ++byte)
+        hashes.insert(hash_string8(std::string(1, static_cast<char>(byte)), 1));
+    EXPECT_EQ(hashes.size(), 256U);
+
+    EXPECT_EQ(hash_string16("", 20), 0);
+    EXPECT_EQ(hash_string16("a", 20), 56 * 256 + 'b');
+    EXPECT_EQ(hash_string16("abignored", 2), 187 * 256 + 1);
+    EXPECT_EQ(hash_string_modulo("a", 20, 50), 6U);
+    EXPECT_EQ(hash_string_modulo("a", 20, 1000), 434U);
+}
+
+} // namespace
+} // namespace corvane
