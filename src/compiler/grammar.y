@@ -36,6 +36,7 @@ using namespace corvane;
 #define yylex next_parser_token
 #define yyerror(position, message) report_parser_error(message)
 #define YYINITDEPTH max_parser_depth
+#define YYSTACK_USE_ALLOCA 1 // the stacks never grow, so there is nothing to free
 
 // A symbol's location is that of its last token, and the code of an action belongs there, however far the
 // lexer has looked ahead.
