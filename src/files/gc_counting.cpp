@@ -33,18 +33,6 @@ bool reach(const void* payload)
     return is_first_time;
 }
 
-void count_program_strings(const program& prog)
-{
-    for (const function_word word : prog.functions()) {
-        if ((word & FUNC_INHERITED) == 0)
-            gc_count_string(function_header{prog.code.get() + (word & code_offset_mask)}.name());
-    }
-    for (const shared_string string : prog.strings())
-        gc_count_string(string);
-    for (const variable_entry& variable : prog.variables())
-        gc_count_string(variable.name);
-}
-
 /// Marks the object with its name, and counts its program. Returns the number of its variables.
 std::size_t count_object_record(const object& ob)
 {
@@ -242,7 +230,7 @@ void gc_count_program(program& prog)
         if (was_counted)
             fatal_error("First reference to program, but ref count != 0\n");
         gc_mark_block(next.name);
-        count_program_strings(next);
+        for_each_program_string(next, gc_count_string);
         for (const inherit_entry& inherit : next.inherits())
             pending.push_back(inherit.prog);
     }

@@ -67,12 +67,9 @@ std::int32_t string_switch_key(const svalue& string)
 
 function_location locate_inherited_function(int inherit_index, int function_index)
 {
-    const inherit_entry& inherit = current_program->inherits()[inherit_index];
-    function_location function = locate_function(*inherit.prog, function_index);
-    function.function_offset += current_function_offset + inherit.function_index_offset;
-    function.variable_offset +=
-        static_cast<int>(current_variable_base - running_object->variables()) + inherit.variable_index_offset;
-    return function;
+    const auto variable_offset = static_cast<int>(current_variable_base - running_object->variables());
+    const function_location caller{current_program, {}, current_function_offset, variable_offset};
+    return locate_inherited_function(*running_object->program, caller, inherit_index, function_index);
 }
 
 std::int32_t take_switch_key(const code_byte* flag_byte)

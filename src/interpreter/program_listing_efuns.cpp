@@ -30,7 +30,7 @@ array& inherit_list(const program& prog)
     std::vector<const program*> programs{&prog};
     for (std::size_t next = 0; next < programs.size(); ++next) {
         for (const inherit_entry& inherit : programs[next]->inherits()) {
-            if (programs.size() < max_inherit_list)
+            if (!inherit.is_indirect && programs.size() < max_inherit_list)
                 programs.push_back(inherit.prog);
         }
     }
