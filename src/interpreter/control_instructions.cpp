@@ -52,7 +52,9 @@ std::int32_t string_switch_key(const svalue& string)
     return label ? label.offset() : unknown_text_key;
 }
 
-[[noreturn]] void stop_long_evaluation()
+} // namespace
+
+void stop_long_evaluation()
 {
     std::printf("eval_cost too big %d\n", wrapping_subtract(eval_cost, initial_eval_cost));
     charge_eval_cost();
@@ -62,8 +64,6 @@ std::int32_t string_switch_key(const svalue& string)
         reset_eval_cost();
     raise_runtime_error("Too long evaluation. Execution aborted.\n");
 }
-
-} // namespace
 
 function_location locate_inherited_function(int inherit_index, int function_index)
 {

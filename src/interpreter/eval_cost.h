@@ -22,6 +22,9 @@ inline void reset_eval_cost(std::int32_t cost = initial_eval_cost)
     charged_eval_cost = cost;
 }
 
+/// Raises the error of a job that has used up its budget.
+[[noreturn]] void stop_long_evaluation();
+
 /// Charges the ticks used since the last charge to the user of the current object.
 inline void charge_eval_cost()
 {

@@ -7,6 +7,7 @@
 #include "values/value_stack.h"
 #include "values/wrapping.h"
 #include "world/command_giver.h"
+#include "world/inventory.h"
 #include "world/sentences.h"
 
 namespace corvane {
@@ -150,22 +151,6 @@ void set_commands_enabled(bool enabled)
         ob.clear(O_ENABLE_COMMANDS);
         command_giver = nullptr;
     }
-}
-
-inventory_walk::inventory_walk(object& container) : container_{container}
-{
-    for (object* ob = container.first_inside; ob; ob = ob->next_inside)
-        objects_.push_back(ob);
-}
-
-object* inventory_walk::next()
-{
-    while (position_ < objects_.size()) {
-        object* const ob = objects_[position_++];
-        if (ob->container == &container_)
-            return ob;
-    }
-    return nullptr;
 }
 
 } // namespace corvane

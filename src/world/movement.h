@@ -9,8 +9,6 @@
 
 #include "values/object_record.h"
 
-#include <vector>
-
 namespace corvane {
 
 /// Adds `delta` to the light of `ob`, if any, and of every container around it.
@@ -25,20 +23,5 @@ void move_object(object& item, object& destination);
 
 /// Makes the current object living and the command giver, or neither.
 void set_commands_enabled(bool enabled);
-
-/// A walk over an inventory that VXC code may change along the way. It visits no object twice, none that has left, and
-/// none that arrived after it began.
-class inventory_walk {
-public:
-    explicit inventory_walk(object& container);
-
-    /// Null at the end.
-    object* next();
-
-private:
-    object& container_;
-    std::vector<object*> objects_;
-    std::size_t position_ = 0;
-};
 
 } // namespace corvane

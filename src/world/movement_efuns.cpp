@@ -1,5 +1,6 @@
 #include "interpreter/apply.h"
 #include "interpreter/efun_arguments.h"
+#include "world/inventory.h"
 #include "world/loader.h"
 #include "world/movement.h"
 
