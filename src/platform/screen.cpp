@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <poll.h>
 #include <sys/ioctl.h>
 
 #define NCURSES_NOMACROS
@@ -21,7 +20,6 @@ constexpr int colour_count = 8;
 
 int mode_rows = tall_mode_rows;
 bool in_colour = false;
-bool stale = false;
 bool bell_due = false;
 int shown_lines = 0;
 int shown_columns = 0;
@@ -67,13 +65,6 @@ chtype to_curses(screen_cell cell)
     return look;
 }
 
-/// A terminal that has stopped reading must not stop the game.
-bool terminal_takes_output()
-{
-    pollfd terminal{terminal_output(), POLLOUT, 0};
-    return poll(&terminal, 1, 0) == 1 && terminal.revents == POLLOUT;
-}
-
 } // namespace
 
 void set_up_screen(video_adapter adapter)
@@ -104,15 +95,12 @@ void follow_terminal_size()
 
 bool screen_is_stale()
 {
-    return terminal_is_open() && (stale || bell_due || shown_lines != LINES || shown_columns != COLS);
+    return terminal_is_open() && (bell_due || shown_lines != LINES || shown_columns != COLS);
 }
 
 void show_picture(std::span<const screen_row> rows, screen_position cursor)
 {
     if (!terminal_is_open())
-        return;
-    stale = !terminal_takes_output();
-    if (stale)
         return;
     shown_lines = LINES;
     shown_columns = COLS;

@@ -54,7 +54,7 @@ void toggle_video_mode();
 /// Adapts to the size that the terminal has now.
 void follow_terminal_size();
 
-/// True when the picture last shown is no longer what the terminal needs: its size changed, or it took no output.
+/// True when another picture is needed although nothing in it has changed: for a new size, or for the bell.
 bool screen_is_stale();
 
 void show_picture(std::span<const screen_row> rows, screen_position cursor);

@@ -12,7 +12,8 @@ AGENT = """
 closure action;
 string heard = "";
 set(closure c) { action = c; }
-catch_tell(text) { heard += text; funcall(action, text); }
+catch_tell(text) { heard += text; if (action) funcall(action, text); }
+go(where) { move_object(this_object(), where); }
 heard() { return heard; }
 ask(flags) { return input_to("answer", flags, "extra", ({ this_player() })); }
 answer(line, text, list) { write("got " + line + " " + text + " " + sizeof(list) + "\\n"); }
@@ -33,8 +34,8 @@ def hook(apply, parameters, body):
 
 
 class ConnectionTest(unittest.TestCase):
-    def start(self, users, lines=3):
-        self.game = self.enterContext(Game({"agent.c": AGENT, "filter.c": FILTER}, lines=lines))
+    def start(self, users):
+        self.game = self.enterContext(Game({"agent.c": AGENT, "filter.c": FILTER}, lines=3))
         connected = [self.game.connect(number) for number in range(1, users + 1)]
         for line in connected:
             line.command("ping settled")
@@ -47,9 +48,9 @@ class ConnectionTest(unittest.TestCase):
 class Meeting(ConnectionTest):
     def test_two_users_talk_hand_over_a_thing_and_part(self):
         ann, bob = self.start(2)
-        ann.run('say("Hello.\\n"); move_object(clone_object("/agent"), this_player());')
+        ann.run('say("Hello.\\n"); clone_object("/agent")->go(this_player());')
         bob.expect("Hello.\n")
-        ann.run(f"move_object(first_inventory(this_player()), {BOB});")
+        ann.run(f"first_inventory(this_player())->go({BOB});")
         self.assertIn("agent#", bob.value("file_name(first_inventory(this_player()))"))
         ann.run(f'tell_object({BOB}, "Bye.\\n"); remove_interactive({BOB});')
         bob.expect("Bye.\nClosing down.\n")
@@ -86,7 +87,8 @@ class Snooping(ConnectionTest):
         ann, bob = self.start(2)
         self.assertEqual(ann.value(f"snoop({ANN}, {BOB})"), "1")
         bob.send('ping x\nrun "/agent"->ask(1);\nsesame')
-        self.assertEqual(ann.expect(" extra 1\n"), '% ping x\n%pong x\n% run "/agent"->ask(1);\n%got sesame')
+        # The lone percent sign is the copy of the empty prompt.
+        self.assertEqual(ann.expect(" extra 1\n%"), '% ping x\n%pong x\n%% run "/agent"->ask(1);\n%got sesame')
         self.assertEqual(ann.value(f"query_snoop({BOB}) == {ANN}"), "1")
         ann.run(f"snoop({ANN});")
         self.assertEqual(ann.value(f"query_snoop({BOB})"), "0")
@@ -147,10 +149,9 @@ class Dialogue(ConnectionTest):
         self.assert_no_garbage(ann)
 
     def test_catch_tell_filters_text_but_cannot_swallow_the_echo_switch(self):
-        ann, bob = self.start(2, lines=3)
+        ann, bob = self.start(2)
         ann.run(hook("connect", "", "({ #'clone_object, \"/filter\" })"))
         cat = self.game.connect(3)
-        cat.run("write(0);")
         bob.run(f'tell_object({CAT}, "hi");')
         cat.expect("<hi>")
         cat.send('run "/agent"->ask(1);\nx\nrun "/agent"->ask(1);\nsesame')

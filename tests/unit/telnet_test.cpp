@@ -1,4 +1,5 @@
-// Input buffering and telnet negotiation. No device passes these bytes whole, so the user here is connected to none.
+// Input buffering and telnet negotiation. No device passes these bytes whole, so the filter is called directly.
+#include "host/consoles.h"
 #include "users/telnet.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,7 @@ TEST(Telnet, EditsTheLineAndStripsCommands)
 
 TEST(Telnet, RefusesEveryOptionButItsOwnOfferToEcho)
 {
+    consoles.connected = channel_bit(user.channel);
     EXPECT_EQ(reply_to("\377\373\030"), "\377\376\030");
     EXPECT_EQ(reply_to("\377\375\001"), "\377\374\001");
     EXPECT_EQ(reply_to("\377\376\001"), "");
