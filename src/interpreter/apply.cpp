@@ -5,6 +5,7 @@
 #include "interpreter/machine.h"
 #include "interpreter/trace.h"
 #include "values/runtime_error.h"
+#include "values/scoped_value.h"
 #include "world/driver_clock.h"
 
 namespace corvane {
@@ -58,13 +59,13 @@ svalue* apply_function(const char* name, object& ob, int argument_count)
 
 svalue* apply_top_level(const char* name, object& ob, int argument_count)
 {
-    trace_call_depth = 0;
+    const scoped_value at_margin{trace_call_depth, 0};
     return apply_function(name, ob, argument_count);
 }
 
 void call_function_by_index(object& ob, int index)
 {
-    trace_call_depth = 0;
+    const scoped_value at_margin{trace_call_depth, 0};
     call_function(ob, locate_function(loaded_program(ob), index), 0);
     pop_value();
 }

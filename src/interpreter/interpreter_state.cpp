@@ -2,6 +2,7 @@
 
 #include "interpreter/apply.h"
 #include "interpreter/machine.h"
+#include "interpreter/trace.h"
 
 namespace corvane {
 
@@ -10,6 +11,7 @@ void reset_interpreter_stacks()
     control_sp = control_stack;
     current_program = nullptr;
     running_object = nullptr;
+    trace_call_depth = 0;
     pop_values_above(value_stack);
 }
 

@@ -28,7 +28,7 @@ class Tracebacks(unittest.TestCase):
             self.assertIn("Division by zero\nprogram: base.c (divide.h), object: heir line 3\n", log)
             calls = [("start", "heir.c", "heir", 4), ("loop", "base.c", "heir", 7), ("divide", "base.c (divide.h)", "heir", 3)]
             self.assertEqual(traceback(log)[-3:], calls)
-            self.assertEqual(traceback(log)[0][:3], ("run", "obj/user.c", "obj/user"))
+            self.assertEqual(traceback(log)[0][:3], ("run", "obj/user.c", "obj/user#0"))
             self.assertEqual(traceback(game.output()), traceback(log))
 
     def test_it_shows_catches_and_closures(self):
@@ -114,9 +114,9 @@ class MasterReplacement(unittest.TestCase):
     def test_it_is_revived_without_its_variables_in_a_later_turn(self):
         with self.game() as game:
             user = game.connect()
-            game.write(MASTER_FILE, "broken")
-            output = user.run(self.DESTRUCT + 'write(catch(file_size("x")));') + user.run("")
-            self.assertEqual(output, "*Error in loading object\n[reactivate 0][inaugurate 2 0]")
+            game.write(MASTER_FILE, 'create() { raise_error("no\\n"); } reset() { create(); }')
+            output = user.run(self.DESTRUCT + 'write(catch(file_size("x")));') + user.run(";")
+            self.assertEqual(output, "*no\n[reactivate 0][inaugurate 2 0]")
             self.assertEqual(game.collect_garbage(user), "")
 
     def test_it_is_revived_when_its_successor_does_not_last(self):

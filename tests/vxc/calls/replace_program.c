@@ -13,7 +13,7 @@ object heir_with(string body) {
     string front;
     front = write_source(0, "mixed dropped = ({ 1 }); in_front() {}");
     base = write_source(0, "int kept = 5; int query() { return kept; } set(n) { kept = n; }");
-    return load_source("inherit \"" + front + "\"; inherit \"" + base + "\"; mixed own = ([ 1: 2 ]);" +
+    return load_source("inherit \"" + front + "\"; inherit \"" + base + "\"; mixed own = ({ 2 });" +
                        "replace(name) { replace_program(name); } extra() { return 1; }" + body);
 }
 
