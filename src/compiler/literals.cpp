@@ -134,6 +134,14 @@ bool begins_character_constant(std::string_view text)
     return at(1) != '\'' || !(at(3) == '(' || at(3) == '\'' || is_identifier_character(at(3)));
 }
 
+std::size_t count_open_quotes(std::string_view text)
+{
+    if (begins_character_constant(text))
+        return 0;
+    const std::size_t quotes = take_while(text, [](char c) { return c == '\''; }).size();
+    return text.starts_with("({") || (!text.empty() && is_identifier_character(text.front())) ? quotes : 0;
+}
+
 token scan_single_quote()
 {
     if (begins_character_constant(input_ahead()))

@@ -19,6 +19,9 @@ void scan_string(std::string& text);
 /// Whether the single quote with which `text` begins opens a character constant, rather than quoting what follows.
 bool begins_character_constant(std::string_view text);
 
+/// How many quotes `text` begins with, if they quote a name or an array and so have no closing one; else 0.
+std::size_t count_open_quotes(std::string_view text);
+
 /// A character constant, a symbol or the beginning of a quoted array.
 token scan_single_quote();
 

@@ -69,16 +69,14 @@ bool copy_literal(macro_arguments& arguments)
     return true;
 }
 
-/// The quotes of a symbol or of a quoted array have no closing one.
 bool copy_single_quote(macro_arguments& arguments)
 {
-    std::string_view quoted = input_ahead();
-    const std::size_t quotes = take_while(quoted, [](char c) { return c == '\''; }).size();
-    const bool is_open_ended = !begins_character_constant(input_ahead()) &&
-                               (is_identifier_character(quoted.front()) || quoted.starts_with("({"));
-    if (!is_open_ended && quotes == 1)
+    if (const std::size_t quotes = count_open_quotes(input_ahead()); quotes > 0)
+        copy_input(arguments.text, quotes);
+    else if (take_input("'''"))
+        arguments.text += "'''";
+    else
         return copy_literal(arguments);
-    copy_input(arguments.text, quotes);
     return true;
 }
 

@@ -31,9 +31,9 @@ void ed_regexp_error(const char* message);
 /// Null after a mistake has been told. With `excompatible`, \( and \) group and bare parentheses are ordinary.
 [[nodiscard]] compiled_regexp* regexp_compile(std::string_view pattern, bool excompatible = false);
 
-/// The first match in `text`. Runs no VXC code. A long search costs evaluation ticks, and raises an error when there
-/// are none left.
-std::optional<regexp_match> regexp_execute(const compiled_regexp& pattern, std::string_view text);
+/// The first match in `text` that begins at or behind `from`. Runs no VXC code. A long search costs evaluation ticks,
+/// and raises an error when there are none left.
+std::optional<regexp_match> regexp_execute(const compiled_regexp& pattern, std::string_view text, std::size_t from = 0);
 
 /// Appends `replacement` to `destination`, with & and \0 to \9 standing for the groups of `match`. False, after the
 /// mistake has been told, when `destination` and a NUL would not fit in `limit` bytes.

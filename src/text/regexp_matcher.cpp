@@ -54,9 +54,9 @@ public:
         step_limit_ = std::min(max_steps + max_steps_per_character * std::ssize(text), ticks_left * steps_per_tick - 1);
     }
 
-    std::optional<regexp_match> search()
+    std::optional<regexp_match> search(std::size_t from)
     {
-        const bool found = has_required_text() && try_every_start();
+        const bool found = has_required_text() && try_every_start(from);
         charge_steps();
         return found ? std::optional{groups()} : std::nullopt;
     }
@@ -104,10 +104,10 @@ private:
         return pattern_.required_node == 0 || scan_for(required.characters(), 0) != std::string_view::npos;
     }
 
-    bool try_every_start()
+    bool try_every_start(std::size_t from)
     {
         const std::size_t last_start = pattern_.anchored ? 0 : text_.size();
-        for (std::size_t start = 0; start <= last_start; ++start) {
+        for (std::size_t start = from; start <= last_start; ++start) {
             if (pattern_.first_character != '\0')
                 start = scan_for({&pattern_.first_character, 1}, start);
             if (start == std::string_view::npos)
@@ -273,9 +273,9 @@ std::string_view take_replacement_piece(std::string_view& replacement, const reg
 
 } // namespace
 
-std::optional<regexp_match> regexp_execute(const compiled_regexp& pattern, std::string_view text)
+std::optional<regexp_match> regexp_execute(const compiled_regexp& pattern, std::string_view text, std::size_t from)
 {
-    return matcher{pattern, text}.search();
+    return matcher{pattern, text}.search(from);
 }
 
 bool regsub(const regexp_match& match, std::string_view replacement, std::string& destination, std::size_t limit)

@@ -23,10 +23,11 @@ void ed_start(std::optional<std::string_view> file_name, std::optional<std::stri
 void ed_handle_line(interactive& user, std::string_view line);
 
 /// For an editing user who is being disconnected or destructed: writes the text to where the master says, ends the
-/// editor and calls its exit function. The user's `ed_buffer` is null before any VXC code runs. Does not raise.
+/// editor and calls its exit function. The user's `ed_buffer` is null before any VXC code runs. Errors in the
+/// master and in the exit function are absorbed.
 void ed_save_buffer_on_disconnect(interactive& user);
 
-/// Ends the editor of an editing user without saving, and calls its exit function. Does not raise.
+/// Ends the editor of an editing user without saving, and calls its exit function. For one being destructed.
 void ed_exit(interactive& user);
 
 /// Where the exit function will be called; null when there is none.

@@ -1,0 +1,16 @@
+// Input mode: each typed line goes in behind the current one, until a line holds only a period.
+#pragma once
+
+#include "users/ed/ed_buffer.h"
+
+namespace corvane {
+
+/// The indentation of a line, for autoindent to begin with.
+int indentation_of(ed_buffer& editor, int line);
+
+/// `indentation` is the first line's, or none for input without autoindent.
+void begin_input(ed_buffer& editor, int after, std::optional<int> indentation);
+
+ed_result take_input_line(ed_buffer& editor, std::string_view line);
+
+} // namespace corvane
