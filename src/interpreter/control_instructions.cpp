@@ -1,4 +1,5 @@
 #include "interpreter/control_instructions.h"
+#include "values/scoped_value.h"
 
 #include "interpreter/efun_arguments.h"
 #include "interpreter/error_context.h"
@@ -58,7 +59,9 @@ void stop_long_evaluation()
 {
     std::printf("eval_cost too big %d\n", wrapping_subtract(eval_cost, initial_eval_cost));
     charge_eval_cost();
-    // Where the job ends with this error, the master gets a full budget to hear of it.
+    // Where the job ends with this error, the master gets a full budget to hear of it. The job's own stays spent:
+    // the next call_out of the same user goes on from it.
+    const scope_exit stay_spent{[spent = eval_cost] { reset_eval_cost(spent); }};
     const error_context_kind context = error_context::innermost_kind();
     if (context == ERROR_CONTEXT_NONE || context == ERROR_CONTEXT_TOP_LEVEL)
         reset_eval_cost();

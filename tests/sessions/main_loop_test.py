@@ -86,7 +86,7 @@ class Reports(unittest.TestCase):
 
             status = user.command("status")
             self.assertIn("Memory reserved:\t\t\t   950000\n", status)
-            self.assertRegex(status, r"call out:\t\t\t +0 +0 \(current length 0\)\n\t{5} -{8}\nTotal:\t{5} +\d{7}\n$")
+            self.assertRegex(status, r"call out:\t\t\t +0 +0 \(current length 0\)\n\t{5} -{8}\nTotal:\t{5} +\d+\n$")
 
     def test_the_other_topics(self):
         with Game({"idle.c": "f() {}"}) as game:

@@ -92,5 +92,5 @@ void test_the_master_may_do_anything_to_the_object_first() {
     destruct_with_meddling(thing(), lambda(({ 'ob }), ({ #'rename_object, 'ob, "/scratch/renamed" })));
     expect(find_object("/scratch/renamed"), 0);
     destruct_with_meddling(thing(), #'add_shadow);
-    expect(query_shadowing(late_shadow), 0);
+    expect(catch(late_shadow->cover(thing())), 0);
 }

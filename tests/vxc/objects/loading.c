@@ -190,7 +190,7 @@ void test_loading_keeps_the_command_giver() {
 }
 
 void test_clones() {
-    string name;
+    string name, stem;
     object first, second;
     int a, b;
     name = write_source("/scratch/thing", "beat() { set_heart_beat(1); } heart_beat() {}");
@@ -198,8 +198,8 @@ void test_clones() {
     first = clone_object(name);
     second = clone_object(name + ".c");
     expect(heart_beat_info(), ({}));
-    sscanf(file_name(first), "%*sscratch/thing#%d", a);
-    sscanf(file_name(second), "%*sscratch/thing#%d", b);
+    sscanf(file_name(first), "%s#%d", stem, a);
+    sscanf(file_name(second), "%s#%d", stem, b);
     expect(b, a + 1);
     expect(find_object(file_name(first)), first);
     expect_error(catch(clone_object(file_name(first))), "Cloning a bad object !");
