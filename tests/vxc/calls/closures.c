@@ -153,3 +153,21 @@ void test_a_lambda_calls_the_parts_of_another_object_through_their_closures() {
     expression = ({ #'=, ({ made[1] }), 1 });
     expect_error(catch(lambda(0, expression)), "Illegal lvalue");
 }
+
+// The checks are simul_efuns themselves, so they wait until the real ones are back.
+void test_a_vanished_simul_efun_is_sought_in_the_fallback_files() {
+    mixed found, missing;
+    closure in_fallback, nowhere;
+    in_fallback = #'compile_errors;
+    nowhere = #'load_source;
+    load(write_source("/scratch/simuls", "unrelated() {}"));
+    write_source("/scratch/fallback", "compile_errors(text) { return ({ text, previous_object() }); }");
+    set_hook("get_simul_efun", lambda(0, quote(({ "/scratch/simuls", "/scratch/fallback" }))));
+    destruct(find_object("/secure/simul_efun"));
+    found = funcall(in_fallback, "x");
+    missing = catch(funcall(nowhere, ""));
+    __MASTER_OBJECT__->clear_hooks();
+    destruct(find_object("/scratch/simuls"));
+    expect(found, ({ "x", this_object() }));
+    expect_error(missing, "Calling a vanished simul_efun");
+}
