@@ -1,18 +1,16 @@
 // What the compiler needs of the running game. Defined by world/.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
+#include "values/svalue.h"
 
 namespace corvane {
-
-struct object;
 
 /// The object of that name with its program in memory, or null. Raises when there is no room for the program.
 object* find_object_to_inherit(std::string_view name);
 
-/// Whom the closures among the initial values belong to, until the loader binds them to the new object.
-object& compiling_object();
+/// A closure literal as an initial value. It belongs to whoever asked for the load until the loader binds it to the new
+/// object. Raises when memory is short.
+[[nodiscard]] svalue make_initial_closure(int literal);
 
 std::int32_t compile_time();
 

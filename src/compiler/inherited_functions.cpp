@@ -40,10 +40,9 @@ void add_inherited_function(program& prog, int index, int inherit_index, functio
     if (header.is_undefined() || (compat_mode && function.name.view() == init_function_name))
         function.flags |= FUNC_UNDEFINED;
 
-    const known_types argument_types = saved_argument_types(prog, index, header);
-    if (!argument_types)
+    if (!prog.arg_types)
         function.flags |= FUNC_TYPES_LOST;
-    add_function(function, argument_types);
+    add_function(function, saved_argument_types(prog, index, header));
 }
 
 bool is_final(const function_entry& function)

@@ -5,10 +5,9 @@
 #include "compiler/identifiers.h"
 #include "compiler/type_checks.h"
 #include "compiler/variable_table.h"
-#include "interpreter/closure.h"
 #include "values/alist.h"
+#include "values/closure_record.h"
 #include "values/mapping.h"
-#include "values/object_record.h"
 #include "values/runtime_error.h"
 
 #include <algorithm>
@@ -113,7 +112,7 @@ void push_initial_symbol(symbol_literal symbol)
 void push_initial_closure(int number)
 {
     replace_topmost(0, [number] {
-        const svalue closure = make_unresolved_closure(number, compiling_object());
+        const svalue closure = make_initial_closure(number);
         if (has_closure_record(closure))
             unresolved_closures.push_back(copy_value(closure));
         return closure;

@@ -1,5 +1,6 @@
 #include "compiler/compile_services.h"
 
+#include "interpreter/closure.h"
 #include "interpreter/error_context.h"
 #include "interpreter/master.h"
 #include "world/driver_clock.h"
@@ -13,9 +14,9 @@ object* find_object_to_inherit(std::string_view name)
     return find_object(name);
 }
 
-object& compiling_object()
+svalue make_initial_closure(int literal)
 {
-    return current_object ? *current_object : master_loading_placeholder;
+    return make_unresolved_closure(literal, current_object ? *current_object : master_loading_placeholder);
 }
 
 std::int32_t compile_time()

@@ -1,0 +1,107 @@
+// Programs that are huge, deep or senseless either run correctly or are refused.
+// options: -E100000000
+#include <test.h>
+
+string times(string text, int count) {
+    string half;
+    if (count == 0)
+        return "";
+    half = times(text, count / 2);
+    return half + half + (count & 1 ? text : "");
+}
+
+// `count` lines, with the line's number for the %d.
+string numbered(string format, int count) {
+    string lines;
+    int i;
+    lines = "";
+    for (i = 0; i < count; i++)
+        lines += sprintf(format, i) + "\n";
+    return lines;
+}
+
+// Statements that take 30 bytes a line.
+string code(int bytes) { return times("n++;n++;n++;n++;n++;n--;n--;n--;n--;n--;\n", bytes / 30); }
+
+void test_code_far_into_a_program() {
+    string far;
+    far = "f(n) { int i; for (i = 0; i < 5; i++) switch (i) { case 1: continue; case 3..4: n += 10; break;"
+          "default: n += ({ 1, 0, 2 })[i]; } return n; }";
+    expect(load_source("pad(n) {" + code(70000) + "}" + far)->f(0), 23);
+    write_source("/scratch/huge", "pad(n) {" + code(600000) + "}" + far);
+    expect(load_source("inherit \"/scratch/huge\"; g() { return f(1) + ::f(2); }")->g(), 49);
+}
+
+void test_the_longest_branches() {
+    expect(load_source("f(n) { while (n < 2) { n++; if (n == 1) continue;" + code(32700) + "} return n; }")->f(0), 2);
+    expect(load_source("f(n) { switch (n) { case 1:" + code(65400) + "case 2: return n; } }")->f(2), 2);
+    expect_text(compile_errors("f(n) { if (n) {" + code(33000) + "} }"), "offset overflow");
+    expect_text(compile_errors("f(n) { do {" + code(33000) + "} while (n); }"), "offset overflow");
+    expect_text(compile_errors("f(n) { switch (n) { case 1:" + code(65600) + "} }"), "offset overflow");
+#ifdef COMPAT_FLAG
+    expect_text(compile_errors("int a = 1; f(n) {" + code(65600) + "} int b = 2;"), "offset overflow");
+#endif
+}
+
+void test_a_large_switch() {
+    object ob;
+    int i, wrong;
+    ob = load_source("f(n) { switch (n) {" + numbered("case 3 * %d: return n + 1;", 1500) + "} return -1; }");
+    for (i = -1; i < 4500; i++)
+        wrong += ob->f(i) != (i % 3 ? -1 : i + 1);
+    expect(wrong, 0);
+}
+
+void test_full_tables() {
+    expect(load_source(numbered("int v%d;", 256) + "f() { v255 = 3; return v255 + v0; }")->f(), 3);
+    expect_text(compile_errors(numbered("int v%d;", 257)), "Too many variables");
+    expect_text(compile_errors("f(n) {" + code(1050000) + "}"), "Program too large");
+    expect_text(compile_errors("f() { ({" + times("1,\n", 3001) + "}); }"), "Illegal array size");
+    expect_text(compile_errors("mixed a = ({" + times("1,\n", 3001) + "});"), "Illegal array size");
+    expect_text(compile_errors("f() { " + times("'", 256) + "x; }"), "Too many quotes");
+
+    write_source("/scratch/wide", numbered("f%d() {}", 1000));
+    expect_text(compile_errors(times("inherit \"/scratch/wide\";\n", 66)), "Too many functions");
+}
+
+void test_argument_counts() {
+    expect(load_source("g(a) { return a; } f() { return g(" + times("4,\n", 254) + "1); }")->f(), 4);
+    expect_text(compile_errors("f() { f(" + times("1,\n", 255) + "1); }"), "Too many arguments to f");
+    expect_text(compile_errors("f(o) { o->g(" + times("1,\n", 253) + "1); }"), "Too many arguments to g");
+    expect_text(compile_errors("f() { printf(" + times("1,\n", 255) + "1); }"), "Too many arguments to printf");
+    expect_text(compile_errors("f(a) { sscanf(a, a" + times(",a\n", 254) + "); }"), "Too many arguments to sscanf");
+}
+
+void test_deep_nesting() {
+    string *openers;
+    int i;
+    openers = ({ "(", "({", "{", "-", "n=", "n?n:", "f(", "n[", "catch(", "if(n)", "if(n);else", "while(n)", "do",
+                 "switch(n){case 1:" });
+    for (i = 0; i < sizeof(openers); i++)
+        expect_text(compile_errors("f(n) {" + times(openers[i] + "\n", 3000)), "Compiler stack overflow");
+    expect_text(compile_errors("mixed a = " + times("({ \"x\",\n", 3000)), "Compiler stack overflow");
+
+    expect(load_source("f(n) { for (; n < 2; n++)" + times("switch (1) { case 1:\n", 100) + "continue;" +
+                       times("}\n", 100) + "return n; }")->f(0), 2);
+    expect(compile_errors("f(n) { n" + times("[0]\n", 50000) + "= n" + times("+n\n", 50000) + "; }"), "");
+}
+
+void test_any_tokens_in_any_order() {
+    string *tokens, *program;
+    int round, i, seed;
+    program = explode("inherit \"/obj/counter\" ; int v = 1 , * w = ({ 'a , #'v }) ; f ( a , b ) { int c ; "
+                      "for ( c = 0 ; c < 2 ; c ++ ) switch ( a [ c ] ) { case 1 .. 2 : if ( ! b ) continue ; else break ; "
+                      "default : do a [ 1 .. < 2 ] = f ( & c , & ( b [ 1 , 2 ] ) ) ; while ( b && catch ( :: next ( ) ) ) ; } "
+                      "return a ? ([ \"k\" : b -> g ( ) ]) : sscanf ( a , \"%d\" , b [ < 1 ] ) ; }", " ");
+    expect(compile_errors(implode(program, " ")), "");
+    seed = 1;
+    for (round = 0; round < 300; round++) {
+        tokens = program + ({});
+        for (i = 0; i <= round % 3; i++) {
+            seed = (seed * 1103515245 + 12345) & 0x7fffffff;
+            tokens[(seed >> 8) % sizeof(tokens)] = round & 1 ? "" : program[(seed >> 20) % sizeof(program)];
+        }
+        compile_errors(implode(tokens, " "));
+    }
+    expect(load_source("f(n) { while (1) switch (n) { case 0: return 5; } }")->f(0), 5);
+}
