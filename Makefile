@@ -1,7 +1,7 @@
 # The front door. Every target installs the packages it needs, then hands over to CMake.
 
 BUILD_PACKAGES := g++ cmake ninja-build bison libcrypt-dev libncurses-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev python3 tmux ed indent
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev python3 tmux ed indent lua5.4
 LINT_PACKAGES := $(TEST_PACKAGES) clang-format clang-tidy
 
 JOBS := $(shell getconf _NPROCESSORS_ONLN)
@@ -10,7 +10,7 @@ SOURCES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h' -not -p
 # $(call build,PRESET,TARGETS)
 build = cmake --preset $(1) --log-level=WARNING >/dev/null && cmake --build --preset $(1) --target $(2)
 
-.PHONY: all run run-compat sanitized test lint format clean
+.PHONY: all run run-compat sanitized test bench lint format clean
 .NOTPARALLEL:
 
 all:
@@ -37,6 +37,11 @@ test:
 	@$(call build,sanitize,all test-programs)
 	ctest --preset release --parallel $(JOBS)
 	ctest --preset sanitize --parallel $(JOBS)
+
+bench:
+	@tools/install-packages $(TEST_PACKAGES)
+	@$(call build,release,driver echo_lines)
+	@python3 -B bench/run.py build/release
 
 lint:
 	@tools/install-packages $(LINT_PACKAGES)

@@ -35,7 +35,7 @@ static void logon() {
 
 static void take_name(string answer) {
     account = lower_case(answer);
-    if (strlen(account) > 12 || !sizeof(regexp(({ account }), "^[a-z][a-z]+$"))) {
+    if (strlen(account) > 12 || !sizeof(regexp(({ account }), "^[a-z][a-z][a-z]*$"))) {
         if (account != "")
             write("A name has two to twelve letters.\n");
         ask_name();
