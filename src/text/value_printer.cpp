@@ -47,7 +47,7 @@ void append(std::string& text, std::string_view piece)
     text += piece;
 }
 
-const char* operator_name(int code)
+const char* instruction_spelling(int code)
 {
     for (const operator_spelling& spelling : operator_spellings) {
         if (spelling.code == code)
@@ -61,9 +61,8 @@ const char* built_in_name(int kind)
 {
     if (kind >= CLOSURE_KIND_SIMUL_EFUN)
         return simul_efun_table[static_cast<std::size_t>(kind - CLOSURE_KIND_SIMUL_EFUN)].name.c_str();
-    if (kind >= CLOSURE_KIND_EFUN)
-        return instruction_name(kind - CLOSURE_KIND_EFUN);
-    return operator_name(kind - CLOSURE_KIND_OPERATOR);
+    // An operator that can be called has the kind of an efun.
+    return instruction_spelling(kind - (kind >= CLOSURE_KIND_EFUN ? CLOSURE_KIND_EFUN : CLOSURE_KIND_OPERATOR));
 }
 
 std::string member_closure_text(const lfun_closure_record& closure, bool is_function)
