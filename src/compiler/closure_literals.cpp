@@ -72,10 +72,10 @@ token scan_closure()
         return {TOKEN_CLOSURE, scan_operator_closure()};
 
     const bool wants_efun = take_input("efun::");
-    identifier_entry* const name = find_or_add_identifier(take_input_while(is_identifier_character));
+    const identifier_entry* const name = find_or_add_identifier(take_input_while(is_identifier_character));
     if (!name)
         return out_of_memory_token();
-    return {.kind = TOKEN_CLOSURE, .number = named_closure(*name, wants_efun), .identifier = name};
+    return {TOKEN_CLOSURE, named_closure(*name, wants_efun)};
 }
 
 } // namespace corvane
