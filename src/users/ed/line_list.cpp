@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-/// What is done with a line once it is found counts as this many steps along the list.
+/// What is done with a line once it is found counts as this many steps along the list, and one per character.
 constexpr int steps_per_visit = 64;
 
 void link_behind(ed_line& before, ed_line& first, ed_line& last)
@@ -37,6 +37,7 @@ ed_line& line_list::at(int number)
         reached_ = reached_->next;
     for (; reached_number_ > number; --reached_number_)
         reached_ = reached_->previous;
+    line_list_steps += reached_->length;
     return *reached_;
 }
 
