@@ -10,6 +10,7 @@
 #include "users/notify_fail.h"
 #include "values/alist.h"
 #include "values/block_marks.h"
+#include "values/mapping.h"
 #include "values/mapping_compaction.h"
 #include "values/mapping_gc.h"
 #include "values/messages.h"
@@ -70,6 +71,8 @@ void clear_all_counts()
 
     users_gc_clear_refs();
     gc_zero_shared_string_counts();
+    clear_array_totals();
+    clear_mapping_totals();
     clear_wizlist_refs();
     clear_call_out_refs();
     simul_efun_gc_clear_refs();

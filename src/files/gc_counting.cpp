@@ -158,12 +158,14 @@ void count_closure_contents(const svalue& closure)
 
 void count_contents(const svalue& record)
 {
-    if (record.type == T_MAPPING)
+    if (record.type == T_MAPPING) {
         gc_count_mapping(record.as_mapping());
-    else if (record.type == T_CLOSURE)
+    } else if (record.type == T_CLOSURE) {
         count_closure_contents(record);
-    else
+    } else {
+        enter_array_in_accounts(record.as_array());
         gc_count_values(record.as_array().items());
+    }
 }
 
 } // namespace

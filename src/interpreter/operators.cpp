@@ -2,10 +2,9 @@
 
 #include "interpreter/efun_arguments.h"
 #include "values/alist.h"
+#include "values/scalar_text.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <optional>
 
 namespace corvane {
@@ -20,26 +19,6 @@ double numeric_value(const svalue& value)
 {
     return value.type == T_INT ? value.payload : value.as_double();
 }
-
-/// An operand of + as text.
-class operand_text {
-public:
-    explicit operand_text(const svalue& value)
-    {
-        if (value.type == T_STRING)
-            text_ = value.text();
-        else if (value.type == T_INT)
-            text_ = {digits_, std::to_chars(digits_, std::end(digits_), value.payload).ptr};
-        else
-            text_ = {digits_, digits_ + std::snprintf(digits_, sizeof digits_, "%g", value.as_double())};
-    }
-
-    std::string_view view() const { return text_; }
-
-private:
-    char digits_[32];
-    std::string_view text_;
-};
 
 void check_divisor(instruction operation, const svalue& divisor)
 {
@@ -206,7 +185,7 @@ svalue concatenate(const svalue& left, const svalue& right)
 {
     if (!(left.type == T_STRING || is_numeric(left)) || !(right.type == T_STRING || is_numeric(right)))
         return {};
-    return new_string_value(operand_text{left}.view(), operand_text{right}.view());
+    return new_string_value(scalar_text{left}.view(), scalar_text{right}.view());
 }
 
 svalue* operator_arithmetic(svalue* sp)

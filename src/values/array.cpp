@@ -44,10 +44,7 @@ array& allocate(std::int64_t size)
     auto& items = *static_cast<array*>(allocate_block_or_raise(sizeof(array) + size * sizeof(svalue)));
     items = {static_cast<std::int16_t>(size), 1, current_object ? current_object->uid : nullptr};
     std::fill(items.begin(), items.end(), int_value(0));
-
-    ++array_count;
-    array_memory = wrapping_add(array_memory, sizeof(array));
-    account_for_items(items, items.size);
+    enter_array_in_accounts(items);
     return items;
 }
 
@@ -110,6 +107,19 @@ void charge_array_to(array& items, wizlist_entry* owner)
     charge_items(items.owner, -items.size);
     charge_items(owner, items.size);
     items.owner = owner;
+}
+
+void clear_array_totals()
+{
+    array_count = 0;
+    array_memory = 0;
+}
+
+void enter_array_in_accounts(const array& items)
+{
+    ++array_count;
+    array_memory = wrapping_add(array_memory, sizeof(array));
+    account_for_items(items, items.size);
 }
 
 array& add_array(array& left, array& right)

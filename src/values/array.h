@@ -70,6 +70,11 @@ void clear_destructed_in_array(array& items);
 /// Charges the items to `owner`, who may be null, instead of the present owner.
 void charge_array_to(array& items, wizlist_entry* owner);
 
+/// The collector frees arrays without a word to their owners, so it draws up the accounts anew: it empties them,
+/// and enters every array that it reaches.
+void clear_array_totals();
+void enter_array_in_accounts(const array& items);
+
 /// The items of `left`, then those of `right`; destructed objects become 0. The caller keeps its references, but an
 /// operand that has no other holder may be left full of zeros.
 [[nodiscard]] array& add_array(array& left, array& right);

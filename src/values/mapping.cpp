@@ -78,13 +78,24 @@ void charge_mapping_to(mapping& entries, wizlist_entry& owner)
     charge_owner(entries, charge_of(entries));
 }
 
+void clear_mapping_totals()
+{
+    mapping_count = 0;
+    all_mapping_bytes = 0;
+}
+
+void enter_mapping_in_accounts(const mapping& entries)
+{
+    ++mapping_count;
+    charge_owner(entries, charge_of(entries));
+}
+
 mapping& allocate_mapping(int size, int width)
 {
     wizlist_entry* const user = current_object ? current_object->uid.get() : nullptr;
     auto& entries = *static_cast<mapping*>(allocate_block_or_raise(sizeof(mapping)));
     entries = {1, nullptr, &empty_sorted_part, user ? user : &default_wizlist_entry, width};
-    ++mapping_count;
-    charge_owner(entries, bytes_per_mapping);
+    enter_mapping_in_accounts(entries);
 
     owned_value result{mapping_value(entries)};
     if (size > 0)

@@ -32,6 +32,10 @@ std::int32_t sum_mapping_memory();
 /// Charges the mapping to `owner` instead of its present owner.
 void charge_mapping_to(mapping& entries, wizlist_entry& owner);
 
+/// For the collector, which draws up the accounts anew from the mappings that it reaches.
+void clear_mapping_totals();
+void enter_mapping_in_accounts(const mapping& entries);
+
 /// A new mapping with one reference and room for `size` keys of `width` values. Raises when memory is short.
 [[nodiscard]] mapping& allocate_mapping(int size, int width);
 

@@ -75,6 +75,8 @@ void gc_clear_mapping(mapping& entries)
 
 void gc_count_mapping(mapping& entries)
 {
+    enter_mapping_in_accounts(entries);
+
     // Deleting may make a hash part, which is born marked.
     mark_parts(entries);
     remove_dead_keys(entries);

@@ -1,9 +1,9 @@
 // Testing the type of a value, and converting between types.
 #include "interpreter/efun_arguments.h"
+#include "values/scalar_text.h"
 #include "values/text_scanning.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 namespace corvane {
@@ -33,15 +33,6 @@ std::int32_t type_detail(const svalue& value)
 std::int32_t truncated(double number)
 {
     return static_cast<std::int32_t>(std::clamp<double>(number, INT32_MIN, INT32_MAX));
-}
-
-/// `format` is what std::to_chars takes behind the number.
-template <typename Number, typename... Format>
-svalue number_text(Number number, Format... format)
-{
-    constexpr std::size_t longest = sizeof("-1.23456e-1234");
-    char text[longest];
-    return new_string_value({text, std::to_chars(text, text + longest, number, format...).ptr});
 }
 
 /// The characters whose codes lead the array.
@@ -157,14 +148,12 @@ svalue* efun_to_float(svalue* sp)
 
 svalue* efun_to_string(svalue* sp)
 {
-    constexpr int float_digits = 6;
     switch (sp->type) {
     case T_STRING:
         return sp;
     case T_INT:
-        return replace_with(sp, number_text(sp->payload));
     case T_FLOAT:
-        return replace_with(sp, number_text(sp->as_double(), std::chars_format::general, float_digits));
+        return replace_with_string(sp, scalar_text{*sp}.view());
     case T_SYMBOL:
         return replace_with_shared_string(sp, sp->as_shared());
     case T_OBJECT:

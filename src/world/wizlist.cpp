@@ -168,9 +168,15 @@ svalue get_error_file(wizlist_entry& wizard, bool set_seen)
 
 void clear_wizlist_refs()
 {
+    const auto clear = [](wizlist_entry& wizard) {
+        gc_clear_values({&wizard.extra_info, 1});
+        // The count phase charges again what is still in use.
+        wizard.array_elements = 0;
+        wizard.mapping_bytes = 0;
+    };
     for (wizlist_entry* wizard = wizlist; wizard; wizard = wizard->next)
-        gc_clear_values({&wizard->extra_info, 1});
-    gc_clear_values({&default_wizlist_entry.extra_info, 1});
+        clear(*wizard);
+    clear(default_wizlist_entry);
 }
 
 void count_wizlist_refs()
