@@ -5,6 +5,7 @@
 #include "values/runtime_error.h"
 #include "values/wrapping.h"
 #include "world/command_giver.h"
+#include "world/destruction.h"
 #include "world/heart_beat.h"
 #include "world/loader.h"
 #include "world/object_list.h"
@@ -72,8 +73,10 @@ object* clone_object(std::string_view name)
     if constexpr (compat_mode) {
         inherit_creator(clone, *blueprint);
     } else {
-        copy_initial_values(clone, *blueprint);
-        assign_uids_from_creator_file(clone);
+        destruct_on_error(clone, [&] {
+            copy_initial_values(clone, *blueprint);
+            assign_uids_from_creator_file(clone);
+        });
     }
     if (!clone.destructed())
         call_create_or_reset(clone, reset_kind::creation);

@@ -5,6 +5,7 @@
 // itself goes with its last reference.
 #pragma once
 
+#include "interpreter/error_context.h"
 #include "values/object_record.h"
 
 namespace corvane {
@@ -18,6 +19,18 @@ void destruct_object(object& ob);
 /// The first phase without asking. Whatever is inside `ob` is left without an environment. The only VXC code that it
 /// may run is the exit function of an editor that `ob` has open.
 void destruct_without_master(object& ob);
+
+/// Runs a step in the making of `ob`. An error in it leaves no half-made object behind.
+template <typename Step>
+void destruct_on_error(object& ob, const Step& step)
+{
+    try {
+        step();
+    } catch (const error_jump&) {
+        destruct_without_master(ob);
+        throw;
+    }
+}
 
 /// Closes the connection of one destructed object; false when none has any. Only between jobs. Runs VXC code.
 bool disconnect_a_destructed_user();

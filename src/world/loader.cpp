@@ -9,6 +9,7 @@
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"
 #include "world/command_giver.h"
+#include "world/destruction.h"
 #include "world/load_average.h"
 #include "world/object_list.h"
 #include "world/object_names.h"
@@ -167,11 +168,12 @@ void create_blueprint(object& ob)
 
 object* bring_to_life(object& ob, bool wants_create)
 {
-    assign_uids_from_creator_file(ob);
-    if (ob.destructed())
-        return nullptr;
-    adopt_initial_values(ob);
-    if (wants_create)
+    destruct_on_error(ob, [&] {
+        assign_uids_from_creator_file(ob);
+        if (!ob.destructed())
+            adopt_initial_values(ob);
+    });
+    if (wants_create && !ob.destructed())
         create_blueprint(ob);
     if (ob.destructed())
         return nullptr;

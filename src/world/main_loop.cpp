@@ -103,6 +103,8 @@ void serve_line(object& user, std::string_view line)
     dispatch_line(user, line);
     if (connection_of(command_giver))
         show_prompt();
+    else
+        flush_all_output();
 }
 
 void run_turn()

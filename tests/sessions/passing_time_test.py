@@ -97,6 +97,16 @@ class HeartBeats(TimedGame):
         self.do('set_hook("heart_beat_error", lambda(0, 1)); actor("a")->plan("beat", SPIN)->beat();')
         self.assertEqual(self.after(2) + self.after(2), ["a:beat", "a:beat"])
 
+    def test_those_that_a_slow_cycle_leaves_out_are_the_first_of_the_next(self):
+        self.start({"slow.c": 'take_time() { catch(rename("/time/later", "/time/clock")); }'})
+        (self.game.mudlib / "time").symlink_to(self.clock.parent)
+        self.game.write("time/later", str(self.now + 4))
+        self.do("""actor("a")->plan("beat", lambda(0, ({ #'call_other, "/slow", "take_time" })))->beat();
+                   actor("b")->beat(); actor("c")->beat();""")
+        self.set_clock(self.now + 2)
+        wait_until(lambda: not (self.clock.parent / "later").exists(), "the slow heart beat")
+        self.assertEqual(self.after(2), ["a:beat", "b:beat", "c:beat", "a:beat"])
+
     def test_time_stands_still_with_the_option_t(self):
         self.start(options=["-t"])
         self.do('actor("a")->beat()->later(1, "due");')
