@@ -7,22 +7,19 @@
 #include "values/mapping.h"
 #include "values/mapping_gc.h"
 #include "values/object_record.h"
-#include "values/scoped_value.h"
 
 #include <vector>
 
 namespace corvane {
 namespace {
 
-/// Arrays, mappings and closure records whose contents have yet to be cleared.
-std::vector<svalue> unvisited;
-bool visiting = false;
+gc_work_list unvisited;
 
 template <typename Count>
 void clear_record(const svalue& value, Count& count)
 {
     if (std::exchange(count, 0) != 0)
-        unvisited.push_back(value);
+        unvisited.add(value);
 }
 
 void clear_value(const svalue& value)
@@ -84,15 +81,7 @@ void gc_clear_values(std::span<svalue> values)
 {
     for (const svalue& value : values)
         clear_value(value);
-    if (visiting)
-        return;
-
-    const scoped_value outermost{visiting, true};
-    while (!unvisited.empty()) {
-        const svalue record = unvisited.back();
-        unvisited.pop_back();
-        clear_contents(record);
-    }
+    unvisited.work_off(clear_contents);
 }
 
 void gc_clear_object(object* ob)

@@ -10,7 +10,6 @@
 #include "values/mapping_gc.h"
 #include "values/object_record.h"
 #include "values/runtime_error.h"
-#include "values/scoped_value.h"
 #include "world/sentences.h"
 
 #include <vector>
@@ -18,9 +17,7 @@
 namespace corvane {
 namespace {
 
-/// Arrays, mappings and closure records that are marked, but whose contents have yet to be counted.
-std::vector<svalue> unvisited;
-bool visiting = false;
+gc_work_list unvisited;
 
 /// Each with one reference; see gc_release_dead_values.
 std::vector<svalue> dead_values;
@@ -84,7 +81,7 @@ void count_closure_record(const svalue& closure)
 {
     ++closure.as<closure_record>().ref;
     if (reach(block_of_closure(closure)))
-        unvisited.push_back(closure);
+        unvisited.add(closure);
 }
 
 /// What takes the place of a closure that is bound to a destructed object.
@@ -126,12 +123,12 @@ void count_value(svalue& value)
     case T_ARRAY:
     case T_QUOTED_ARRAY:
         if (&reference_array(value.as_array()) != &empty_array && reach(&value.as_array()))
-            unvisited.push_back(value);
+            unvisited.add(value);
         break;
     case T_MAPPING:
         ++value.as_mapping().ref;
         if (reach(&value.as_mapping()))
-            unvisited.push_back(value);
+            unvisited.add(value);
         break;
     case T_OBJECT:
         if (!gc_count_object(&value.as_object()))
@@ -195,15 +192,7 @@ void gc_count_values(std::span<svalue> values)
 {
     for (svalue& value : values)
         count_value(value);
-    if (visiting)
-        return;
-
-    const scoped_value outermost{visiting, true};
-    while (!unvisited.empty()) {
-        const svalue record = unvisited.back();
-        unvisited.pop_back();
-        count_contents(record);
-    }
+    unvisited.work_off(count_contents);
 }
 
 object* gc_count_object(object* ob)

@@ -6,8 +6,34 @@
 #pragma once
 
 #include "values/gc_services.h"
+#include "values/scoped_value.h"
+
+#include <vector>
 
 namespace corvane {
+
+/// The arrays, mappings and closure records that a walk has met, but whose contents it has yet to look at.
+class gc_work_list {
+public:
+    void add(const svalue& record) { records_.push_back(record); }
+
+    /// Visits them all, and those that are added meanwhile. Does nothing when called from within such a visit.
+    void work_off(void (*visit_contents)(const svalue&))
+    {
+        if (is_being_worked_off_)
+            return;
+        const scoped_value outermost{is_being_worked_off_, true};
+        while (!records_.empty()) {
+            const svalue record = records_.back();
+            records_.pop_back();
+            visit_contents(record);
+        }
+    }
+
+private:
+    std::vector<svalue> records_;
+    bool is_being_worked_off_ = false;
+};
 
 /// Clears the counts of all that an object of obj_list holds. Its own count becomes 1, for that list.
 void gc_clear_live_object(object& ob);

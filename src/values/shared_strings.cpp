@@ -5,6 +5,7 @@
 #include "values/runtime_error.h"
 #include "values/string_hash.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::size_t chain_count = 4096;
 constexpr std::size_t hashed_characters = 20;
+constexpr std::size_t hashed_tail_characters = 64;
 
 /// Within a chain, the string found most recently stands first.
 std::span<shared_string> chains;
@@ -35,7 +37,13 @@ std::uint32_t block_bytes(block_header header)
 shared_string& chain_of(std::string_view text)
 {
     ++searches;
-    return chains[hash_string16(text, hashed_characters) % chain_count];
+    std::size_t hash = hash_string16(text, hashed_characters);
+    if (text.size() > hashed_characters) {
+        // Otherwise all the file names of one directory would be one chain.
+        const std::size_t tail = std::min(text.size() - hashed_characters, hashed_tail_characters);
+        hash ^= std::hash<std::string_view>{}(text.substr(text.size() - tail));
+    }
+    return chains[hash % chain_count];
 }
 
 bool has_text(shared_string string, std::string_view text)

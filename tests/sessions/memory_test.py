@@ -1,4 +1,5 @@
 """Collections in a busy world, and a world that runs out of memory."""
+import re
 import unittest
 
 from game import Game
@@ -6,7 +7,7 @@ from game import Game
 BUSY_WORLD = {
     "base.c": 'who() { return "base"; }\n',
     "heir.c": 'inherit "/base";\nmixed extra = ({ 1 });\nreplace() { replace_program("base"); }\n',
-    "sleeper.c": 'inherit "/base";\nmapping held = ([ "key": ({ 1.5, \'symbol }) ]);\nheld() { return held["key"][0]; }\n',
+    "sleeper.c": 'inherit "/base";\nmixed held = ({ 1.5, "text" });\nheld() { return held[0]; }\n',
     "mask.c": 'wear(ob) { shadow(ob, 1); }\nwho() { return "mask"; }\n',
     "busy.c": r"""
 mixed *held;
@@ -44,13 +45,13 @@ void eat() { while (1) hoard = ({ hoard, allocate(1000) }); }
 void waste() { mixed *cycle; while (1) { cycle = allocate(1000); cycle[0] = cycle; } }
 void diet() { hoard = 0; }
 void note_quota() { log += "quota "; }
+void make_master_greedy() { set_hook("quota_demon", #'eat); }
 void note_shutdown(int minutes) { log += "shutdown " + minutes + " "; }
 string take_log() { string text; text = log; log = ""; return text; }
 
 // Commands of its own, since nothing can be compiled while it holds all memory.
 int obey(string name) { write(call_other(this_object(), name) || ""); return 1; }
-int caught(string name) { write(catch(call_other(this_object(), name))); return 1; }
-void init() { add_action("obey", "hog"); add_action("caught", "catch"); }
+void init() { add_action("obey", "hog"); }
 void start() {
     set_hook("quota_demon", #'note_quota);
     set_hook("slow_shut_down", #'note_shutdown);
@@ -67,7 +68,7 @@ class Collection(unittest.TestCase):
     def test_a_busy_world_has_no_garbage_and_plays_on(self):
         with Game(BUSY_WORLD, lines=3) as game:
             ann, bob, eve = (game.connect(number) for number in (1, 2, 3))
-            self.assertEqual(ann.run('"/busy"->start(); set_prompt(lambda(0, ""), this_player());'), "")
+            self.assertEqual(ann.run('set_prompt(lambda(0, ""), this_player()); "/busy"->start();'), "")
             bob.send('run "/busy"->ask(); write("asked\\n");')
             bob.expect("asked\n")
             eve.send('run ed("/base.c"); write("editing\\n");')
@@ -94,16 +95,21 @@ class Exhaustion(unittest.TestCase):
         self.user = self.game.connect()
         self.user.run('"/hog"->start();')
 
+    def run_out_of_memory(self, how):
+        seen = len(self.game.read("debug.log"))
+        self.user.command("hog " + how)
+        self.assertIn("Out of memory\n", self.game.read("debug.log")[seen:])
+
     def test_a_collection_makes_room_and_refills_the_reserve(self):
         for shortage in (1, 2):
-            self.assertIn("Out of memory", self.user.command("catch waste"))
+            self.run_out_of_memory("waste")
             self.assertEqual(self.game.output().count(spent("user")), shortage)
         self.assertEqual(self.user.command("hog take_log"), "")
         self.assertEqual(self.user.value("sizeof(allocate(3000))"), "3000")
 
     def test_the_master_hears_of_memory_that_is_really_in_use(self):
-        self.assertIn("Out of memory", self.user.command("catch eat"))
-        self.assertRegex(self.user.command("hog take_log"), "^quota shutdown [16] ")
+        self.run_out_of_memory("eat")
+        self.assertEqual(self.user.command("hog take_log"), "quota shutdown 6 ")
 
         self.user.command("hog diet")
         self.user.command("collect")
@@ -111,6 +117,12 @@ class Exhaustion(unittest.TestCase):
         self.user.command("collect")
         self.assertEqual(self.user.command("hog take_log"), "")
 
-        self.assertIn("Out of memory", self.user.command("catch waste"))
+        self.run_out_of_memory("waste")
         self.assertEqual(self.game.output().count(spent("user")), 2)
         self.assertNotIn(spent("system"), self.game.output())
+
+    def test_only_the_master_spends_its_reserve(self):
+        self.user.command("hog make_master_greedy")
+        self.run_out_of_memory("eat")
+        self.assertEqual(re.findall(r"Freeing (\w+) reserve", self.game.output()), ["user", "master"])
+        self.assertEqual(self.user.command("hog take_log"), "shutdown 1 ")

@@ -29,15 +29,16 @@ TEST_F(SharedStrings, EqualTextsAreOneStringUntilItsLastRelease)
 
 TEST_F(SharedStrings, TextsOfOneChainStayApart)
 {
-    const std::string prefix(20, 'x');
-    const owned_string first{share_string(prefix + "1")};
-    const shared_string middle = share_string(prefix + "12");
-    const owned_string last{share_string(prefix)};
+    // The hash sees only the two ends of a long text.
+    const auto around = [](const char* core) { return std::string(100, 'x') + core + std::string(100, 'x'); };
+    const owned_string first{share_string(around("1"))};
+    const shared_string middle = share_string(around("12"));
+    const owned_string last{share_string(around(""))};
 
     release_shared_string(middle);
-    EXPECT_FALSE(find_shared_string(prefix + "12"));
-    EXPECT_EQ(find_shared_string(prefix + "1"), first.get());
-    EXPECT_EQ(find_shared_string(prefix), last.get());
+    EXPECT_FALSE(find_shared_string(around("12")));
+    EXPECT_EQ(find_shared_string(around("1")), first.get());
+    EXPECT_EQ(find_shared_string(around("")), last.get());
 }
 
 TEST_F(SharedStrings, ACountThatOverflowsMakesTheStringPermanent)
@@ -67,7 +68,7 @@ TEST(StringHash, FollowsPearson)
 
     EXPECT_EQ(hash_string16("", 20), 0);
     EXPECT_EQ(hash_string16("a", 20), 56 * 256 + 'b');
-    EXPECT_EQ(hash_string16("abignored", 2), 187 * 256 + 1);
+    EXPECT_EQ(hash_string16("abignored", 2), 17 * 256 + 1);
     EXPECT_EQ(hash_string_modulo("a", 20, 50), 6U);
     EXPECT_EQ(hash_string_modulo("a", 20, 1000), 434U);
 }

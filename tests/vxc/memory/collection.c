@@ -53,7 +53,12 @@ void test_leaves_stand_ins() {
 void test_a_deep_chain() {
     int i;
     for (i = 0; i < 200000; i++)
-        kept = i % 8 ? ({ kept }) : i % 16 ? ([ 0: kept ]) : lambda(0, ({ #'sizeof, quote(kept) }));
+        if (i % 8)
+            kept = ({ kept });
+        else if (i % 16)
+            kept = ([ 0: kept ]);
+        else
+            kept = lambda(0, quote(({ kept })));
 }
 
 void test_counts_that_overflow() {

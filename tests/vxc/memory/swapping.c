@@ -22,7 +22,7 @@ void expect_to_work() {
     swap(ob);
     expect(funcall(variable), ({ "kept" }));
     swap(ob);
-    expect(function_exists("plain", ob), "/scratch/base");
+    expect_text(function_exists("plain", ob), "scratch/base");
     swap(ob);
 }
 

@@ -86,7 +86,10 @@ void test_a_chain_of_any_depth() {
     int i;
     a = b = 0;
     for (i = 0; i < 200000; i++)
-        a = i % 4 ? ({ a }) : ([ 0: a ]);
+        if (i % 4)
+            a = ({ a });
+        else
+            a = ([ 0: a ]);
     save_object(FILE);
     a = 0;
     restore_object(FILE);
