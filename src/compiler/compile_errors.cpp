@@ -15,11 +15,9 @@ void print_compile_error(const char* message)
     const bool is_first = compile_error_count++ == 0;
     compile_stopped = compile_error_count == max_compile_errors;
 
-    // A copy, because the master may run the driver out of descriptors, which closes the include file that has the name.
-    const std::string file = current_file_name;
-    std::fprintf(stderr, "%s: %s line %d\n", file.c_str(), message, current_line);
+    std::fprintf(stderr, "%s: %s line %d\n", current_file_name, message, current_line);
     std::fflush(stderr);
-    pass_on_compile_error(file.c_str(), current_line, message, is_first);
+    pass_on_compile_error(current_file_name, current_line, message, is_first);
 }
 
 void compile_error_formatted(const char* format, ...)

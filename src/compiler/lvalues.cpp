@@ -120,16 +120,17 @@ void emit_lvalue(const expression& target, const code_fragment& value_code, inst
     if (!has_lvalue(target))
         print_compile_error("Need lvalue for range lvalue.");
 
-    std::vector<const place*> outermost_first;
+    std::vector<const place*> steps;
     for (int index = target.place; index != expression::no_place; index = places[index].container) {
         const place& step = places[index];
         paste_code(std::span{value_code}.subspan(step.stretch_start, step.stretch_end - step.stretch_start));
-        outermost_first.push_back(&step);
+        steps.push_back(&step);
     }
-    for (auto step = outermost_first.rbegin(); step != outermost_first.rend(); ++step) {
-        emit_instruction((*step)->forms.*form);
-        if (const std::optional<int> index = (*step)->variable_index)
-            emit_byte(*index);
+    std::reverse(steps.begin(), steps.end());
+    for (const place* step : steps) {
+        emit_instruction(step->forms.*form);
+        if (step->variable_index)
+            emit_byte(*step->variable_index);
     }
 }
 
