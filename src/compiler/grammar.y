@@ -23,7 +23,6 @@
 %code {
 #include "compiler/code_buffer.h"
 #include "compiler/compile_errors.h"
-#include "compiler/constant_folding.h"
 #include "compiler/control_scopes.h"
 #include "compiler/init_function.h"
 #include "compiler/initial_values.h"

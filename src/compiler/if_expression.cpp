@@ -2,6 +2,7 @@
 
 #include "compiler/comments.h"
 #include "compiler/instructions.h"
+#include "compiler/integer_arithmetic.h"
 #include "compiler/literals.h"
 #include "compiler/macro_expansion.h"
 #include "compiler/macros.h"
@@ -225,30 +226,18 @@ std::int32_t combine_numbers(instruction code, std::int32_t left, std::int32_t r
         return left != 0 || right != 0;
     case OP_LAND:
         return left != 0 && right != 0;
-    case OP_OR:
-        return left | right;
-    case OP_XOR:
-        return left ^ right;
-    case OP_AND:
-        return left & right;
-    case OP_LSH:
-        return shift_left(left, right);
-    case OP_RSH:
-        return shift_right(left, right);
-    case OP_ADD:
-        return wrapping_add(left, right);
-    case OP_SUBTRACT:
-        return wrapping_subtract(left, right);
-    case OP_MULTIPLY:
-        return wrapping_multiply(left, right);
-    case OP_DIVIDE:
-    case OP_MODULO:
-        if (right != 0)
-            return code == OP_DIVIDE ? wrapping_divide(left, right) : wrapping_remainder(left, right);
+    case OP_EQ:
+    case OP_NE:
+    case OP_LT:
+    case OP_LE:
+    case OP_GT:
+    case OP_GE:
+        return compare(code, left, right);
+    default:
+        if (!divides_by_zero(code, right))
+            return calculate(code, left, right);
         lexer_error("Division by zero");
         return left;
-    default:
-        return compare(code, left, right);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "compiler/code_buffer.h"
 #include "compiler/compile_errors.h"
+#include "compiler/integer_arithmetic.h"
 #include "compiler/literal_code.h"
 #include "compiler/pragmas.h"
 #include "compiler/type_checks.h"
@@ -164,6 +165,14 @@ expression end_catch(int branch_operand)
     emit_instruction(OP_END_CATCH);
     fix_catch_branch(branch_operand);
     return {branch_operand - 1, TYPE_MIXED};
+}
+
+std::int32_t fold_constants(std::int32_t left, instruction operation, std::int32_t right)
+{
+    if (!divides_by_zero(operation, right))
+        return calculate(operation, left, right);
+    print_compile_error("division by zero");
+    return 0;
 }
 
 } // namespace corvane

@@ -38,4 +38,7 @@ expression end_conditional(const expression& test, choice_branches branches, con
 
 expression end_catch(int branch_operand);
 
+/// In a case label or an initial value, an operator is worked out at once. A division by zero is an error, and gives 0.
+std::int32_t fold_constants(std::int32_t left, instruction operation, std::int32_t right);
+
 } // namespace corvane

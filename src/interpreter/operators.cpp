@@ -141,32 +141,6 @@ int compare(instruction operation, const svalue& left, const svalue& right)
 
 } // namespace
 
-std::int32_t calculate(instruction operation, std::int32_t left, std::int32_t right)
-{
-    switch (operation) {
-    case OP_ADD:
-        return wrapping_add(left, right);
-    case OP_SUBTRACT:
-        return wrapping_subtract(left, right);
-    case OP_MULTIPLY:
-        return wrapping_multiply(left, right);
-    case OP_DIVIDE:
-        return wrapping_divide(left, right);
-    case OP_MODULO:
-        return wrapping_remainder(left, right);
-    case OP_AND:
-        return left & right;
-    case OP_OR:
-        return left | right;
-    case OP_XOR:
-        return left ^ right;
-    case OP_LSH:
-        return shift_left(left, right);
-    default:
-        return shift_right(left, right);
-    }
-}
-
 svalue calculate(instruction operation, double left, double right)
 {
     switch (operation) {

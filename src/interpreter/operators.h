@@ -2,7 +2,7 @@
 // Like efuns, they replace their operands on the stack, and learn from the frame which instruction they are.
 #pragma once
 
-#include "compiler/instructions.h"
+#include "compiler/integer_arithmetic.h"
 #include "values/svalue.h"
 
 namespace corvane {
@@ -14,9 +14,6 @@ svalue* operator_arithmetic(svalue* sp);
 svalue* operator_comparison(svalue* sp);
 
 svalue* operator_index(svalue* sp);
-
-/// What an arithmetic instruction makes of two numbers. A divisor is not 0.
-std::int32_t calculate(instruction operation, std::int32_t left, std::int32_t right);
 
 /// What + - * or / makes of two floats. A divisor is not 0.
 svalue calculate(instruction operation, double left, double right);

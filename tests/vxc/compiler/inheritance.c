@@ -92,6 +92,13 @@ void test_a_plain_inherit_has_variables_of_its_own() {
     expect(({ ob->left(), ob->left(), ob->right() }), ({ 1, 2, 1 }));
 }
 
+void test_an_inherited_heart_beat_beats_under_any_modifiers() {
+    source("heart", "int beats; private nomask heart_beat() { beats++; set_heart_beat(0); }"
+                    "start() { set_heart_beat(1); } has_beaten() { return beats; }");
+    make("body", "inherit <open\"; inherit <heart\";")->start();
+    await(symbol_function("has_beaten", find_object("/scratch/body")));
+}
+
 void remove_the_base(string file, string text) {
     if (find_object("/scratch/doomed")) {
         swap(find_object("/scratch/doomed"));

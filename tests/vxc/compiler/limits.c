@@ -64,6 +64,17 @@ void test_full_tables() {
     expect_text(compile_errors(times("inherit \"/scratch/wide\";\n", 66)), "Too many functions");
 }
 
+void test_a_full_string_table() {
+    string *pieces, source;
+    int i;
+    pieces = explode(numbered("\"%d-@\";", 255), "@");
+    source = "f() {";
+    for (i = 0; i < 257; i++)
+        source += implode(pieces, "" + i);
+    expect(load_source(source + "return \"254-256\"; }")->f(), "254-256");
+    expect_text(compile_errors(source + "return \"one more\"; }"), "Too many strings");
+}
+
 void test_argument_counts() {
     expect(load_source("g(a) { return a; } f() { return g(" + times("4,\n", 254) + "1); }")->f(), 4);
     expect_text(compile_errors("f() { f(" + times("1,\n", 255) + "1); }"), "Too many arguments to f");
