@@ -69,8 +69,7 @@ void clear_contents(const svalue& record)
 /// Returns the number of the object's variables.
 std::size_t clear_program_of(const object& ob)
 {
-    const owned_block<program> swapped = ob.has(O_SWAPPED) ? read_swapped_program(ob) : nullptr;
-    program& prog = swapped ? *swapped : *ob.program;
+    program& prog = ob.has(O_SWAPPED) ? peek_at_swapped_program(ob) : *ob.program;
     gc_clear_program(prog);
     return prog.num_vars;
 }

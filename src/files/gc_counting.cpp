@@ -30,21 +30,28 @@ bool reach(const void* payload)
     return is_first_time;
 }
 
+void count_texts_of(const program& prog)
+{
+    gc_mark_block(prog.name);
+    for_each_program_string(prog, gc_count_string);
+}
+
 /// Marks the object with its name, and counts its program. Returns the number of its variables.
 std::size_t count_object_record(const object& ob)
 {
     gc_mark_block(&ob);
     gc_mark_block(ob.name);
 
-    const owned_block<program> swapped = ob.has(O_SWAPPED) ? read_swapped_program(ob) : nullptr;
-    if (swapped) {
-        // The copy stands in for the image, and has missed the clear phase.
-        swapped->ref = 0;
-        heap_block::of(swapped.get()).clear(gc_mark_bit);
+    if (!ob.has(O_SWAPPED)) {
+        gc_count_program(*ob.program);
+        return ob.program->num_vars;
     }
-    program& prog = swapped ? *swapped : *ob.program;
-    gc_count_program(prog);
-    return prog.num_vars;
+
+    const program& image = peek_at_swapped_program(ob);
+    count_texts_of(image);
+    for (const inherit_entry& inherit : image.inherits())
+        gc_count_program(*inherit.prog);
+    return image.num_vars;
 }
 
 void gc_queue_destructed_object(object& ob)
@@ -220,8 +227,7 @@ void gc_count_program(program& prog)
         }
         if (was_counted)
             fatal_error("First reference to program, but ref count != 0\n");
-        gc_mark_block(next.name);
-        for_each_program_string(next, gc_count_string);
+        count_texts_of(next);
         for (const inherit_entry& inherit : next.inherits())
             pending.push_back(inherit.prog);
     }

@@ -23,6 +23,12 @@ constexpr mode_t swap_file_permissions = 0666;
 constexpr std::int32_t no_swap_entry = -1;
 constexpr int debug_level_for_swapping = 2;
 
+/// Several times the most code that a program can have.
+constexpr std::int32_t max_image_size = 8 << 20;
+
+/// Static, so that 32-bit pointers reach it. Untouched pages cost nothing.
+alignas(program) std::array<std::byte, max_image_size> room_to_peek;
+
 std::optional<open_file> swap_file;
 swap_space space;
 
@@ -78,6 +84,8 @@ const char* reason_to_stay(const object& ob)
         return "inherited or interactive";
     if (is_running(ob) || (ob.program->prog_flags & P_REPLACE_PENDING) != 0)
         return "in use";
+    if (ob.program->total_size > max_image_size)
+        return "too large";
     return nullptr;
 }
 
@@ -99,6 +107,30 @@ bool write_image(object& ob)
     }
     ob.swap_num = *offset;
     return true;
+}
+
+program read_image_header(const object& ob)
+{
+    if (ob.swap_num == no_swap_entry)
+        fatal_error("Loading not swapped object.\n");
+    if (ob.swap_num >= space.statistics().file_size)
+        fatal_error("Attempt to swap in from beyond the end of the swapfile.\n");
+
+    program header{};
+    seek_to(ob.swap_num);
+    read_exactly(&header, sizeof header);
+    if (header.total_size < static_cast<std::int32_t>(sizeof header) || header.total_size > max_image_size)
+        fatal_error("Couldn't read the swap file.\n");
+    return header;
+}
+
+/// Goes on behind the header that was just read.
+program& read_image(const program& header, void* room)
+{
+    program& prog = *static_cast<program*>(room) = header;
+    read_exactly(&prog + 1, header.total_size - sizeof header);
+    locate_in(prog);
+    return prog;
 }
 
 void count_as_no_longer_unswapped(const program& prog)
@@ -145,24 +177,9 @@ bool swap(object& ob)
     return true;
 }
 
-owned_block<program> read_swapped_program(const object& ob)
+program& peek_at_swapped_program(const object& ob)
 {
-    if (ob.swap_num == no_swap_entry)
-        fatal_error("Loading not swapped object.\n");
-    if (ob.swap_num >= space.statistics().file_size)
-        fatal_error("Attempt to swap in from beyond the end of the swapfile.\n");
-
-    program header{};
-    seek_to(ob.swap_num);
-    read_exactly(&header, sizeof header);
-    if (header.total_size < static_cast<std::int32_t>(sizeof header))
-        fatal_error("Couldn't read the swap file.\n");
-
-    owned_block<program> prog{static_cast<program*>(allocate_block_or_raise(header.total_size))};
-    *prog = header;
-    read_exactly(prog.get() + 1, header.total_size - sizeof header);
-    locate_in(*prog);
-    return prog;
+    return read_image(read_image_header(ob), room_to_peek.data());
 }
 
 void unswap_object(object& ob)
@@ -170,7 +187,8 @@ void unswap_object(object& ob)
     if (is_logged())
         write_debug_log("Unswap object %s (ref %d)\n", ob.c_name(), ob.ref);
 
-    program& prog = *read_swapped_program(ob).release();
+    const program header = read_image_header(ob);
+    program& prog = read_image(header, allocate_block_or_raise(header.total_size));
     // The apply cache still has the old id, together with the old address.
     prog.program_id = next_program_id();
     ob.program = &prog;

@@ -7,8 +7,6 @@
 // its name, its strings and the programs it inherits.
 #pragma once
 
-#include "values/allocator.h"
-
 #include <cstdint>
 
 namespace corvane {
@@ -37,8 +35,9 @@ bool swap(object& ob);
 /// Raises "Out of memory", and the object stays swapped, when there is no room for it; never at system privilege.
 void unswap_object(object& ob);
 
-/// A copy of a swapped object's program to look at. It holds no references of its own, and the object stays swapped.
-owned_block<program> read_swapped_program(const object& ob);
+/// A copy of a swapped object's program to look at, good until the next call. It is no block of the heap, so the
+/// garbage collector can have it when the heap is full. The object stays swapped.
+program& peek_at_swapped_program(const object& ob);
 
 /// For an object with a swap_num that is being freed or given another program: gives up its place in the file.
 /// Its program is in memory afterwards. Never raises.

@@ -126,3 +126,10 @@ class Exhaustion(unittest.TestCase):
         self.run_out_of_memory("eat")
         self.assertEqual(re.findall(r"Freeing (\w+) reserve", self.game.output()), ["user", "master"])
         self.assertEqual(self.user.command("hog take_log"), "shutdown 1 ")
+
+    def test_a_collection_needs_no_room_for_swapped_programs(self):
+        self.game.write("big.c", "f(x) {" + "x += 100000;\n" * 40000 + "}\n")
+        self.user.run('swap(load("/big"));')
+        self.assertGreater((self.game.mudlib / "ORVEX.SWAP").stat().st_size, 200000)
+        self.run_out_of_memory("eat")
+        self.assertNotIn(spent("master"), self.game.output())
