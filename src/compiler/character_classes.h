@@ -40,6 +40,13 @@ constexpr int digit_value(char c)
     return is_letter(c) ? (c | ('a' - 'A')) - 'a' + 10 : 36;
 }
 
+/// What a backslash makes of `c` in a literal.
+constexpr char escaped_character(char c)
+{
+    const std::size_t index = std::string_view{"abfnrt"}.find(c);
+    return index == std::string_view::npos ? c : "\a\b\f\n\r\t"[index];
+}
+
 /// Cuts the leading characters of a class off `text`, and returns them.
 template <typename Class>
 constexpr std::string_view take_while(std::string_view& text, Class belongs)

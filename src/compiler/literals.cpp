@@ -11,27 +11,6 @@ namespace {
 
 constexpr std::size_t max_string_literal = max_line_length - 1;
 
-/// What a backslash makes of `c`.
-char escaped(char c)
-{
-    switch (c) {
-    case 'a':
-        return '\a';
-    case 'b':
-        return '\b';
-    case 'f':
-        return '\f';
-    case 'n':
-        return '\n';
-    case 'r':
-        return '\r';
-    case 't':
-        return '\t';
-    default:
-        return c;
-    }
-}
-
 /// `text` is digits, a point and digits.
 double parse_float(std::string_view text)
 {
@@ -54,7 +33,7 @@ const char* scan_string_piece(std::string& text)
     if (*input_position == '\n')
         return "Newline in string";
 
-    const char c = take_input("\\") ? escaped(*input_position) : *input_position;
+    const char c = take_input("\\") ? escaped_character(*input_position) : *input_position;
     ++input_position;
     if (c == '\0')
         report_illegal_character(c);
@@ -72,7 +51,7 @@ token illegal_character_constant()
 token scan_character_constant()
 {
     ++input_position;
-    const char c = take_input("\\") ? escaped(*input_position) : *input_position;
+    const char c = take_input("\\") ? escaped_character(*input_position) : *input_position;
     if (*input_position != '\n')
         ++input_position;
     if (!take_input("'"))

@@ -18,6 +18,11 @@ mixed destruct_user() {
     return once();
 }
 mixed edit_other() { once(); ed("/scratch/other"); return answer; }
+void listen() { shadow(this_player(), 1); }
+void catch_tell(string text) {
+    if (text == "old\\n")
+        destruct(this_interactive());
+}
 static void finished() { write("finished " + query_editing(this_player()) + "\\n"); }
 static void again() { ed("/scratch/other", "again"); }
 void edit(string exit_function) { ed("/scratch/text", exit_function); }
@@ -126,6 +131,18 @@ class EditorSafety(unittest.TestCase):
             self.user.expect("Closing down.")
             self.assertEqual(self.game.read("scratch/text"), "old\n")
             self.call_again()
+
+    def test_the_user_is_destructed_by_what_a_command_prints(self):
+        self.watcher.run('mkdir("/dead"); mkdir("/dead/scratch");' + SAVE_AS % "/dead/")
+        self.edit_and_change().type('!run "meddler"->listen();')
+        self.user.send("g/./s/$//p")
+        self.assertNotIn("new", self.user.expect("Closing down."))
+        self.assertEqual(self.game.read("dead/scratch/text"), "old\nnew\n")
+
+    def test_running_out_of_memory(self):
+        editor = self.edit(text="x" * 2000 + "\n")
+        answer = editor.type(*["1,$t$"] * 14, "g/^/1,$t$", "2,$d", "Q")
+        self.assertEqual(answer, "Out of memory: text may have been lost.\nExit from ed.\n")
 
     def test_the_master_meddles_while_the_editor_starts(self):
         start = '"meddler"->hook("%s", "%s", 1); ed("/scratch/text");'

@@ -65,11 +65,12 @@ bool open_constructs::expects_condition() const
 bool open_constructs::is_in_literal() const
 {
     int closed = 0;
-    for (auto outer = stack_.rbegin(); outer != stack_.rend(); ++outer) {
-        if (closes_bracket(outer->token) || outer->token == close_block)
+    for (std::size_t depth = stack_.size() - 1; depth > 0; --depth) {
+        const token_class outer = stack_[depth].token;
+        if (closes_bracket(outer) || outer == close_block)
             ++closed;
-        else if ((opens_bracket(outer->token) || outer->token == open_block) && closed-- == 0)
-            return outer->token == open_literal;
+        else if ((opens_bracket(outer) || outer == open_block) && closed-- == 0)
+            return outer == open_literal;
     }
     return false;
 }

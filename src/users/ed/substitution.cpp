@@ -24,25 +24,14 @@ char take_octal_byte(std::string_view& text)
     return static_cast<char>(byte);
 }
 
-/// The character that a backslash and the front of `text` stand for.
+/// The character that a backslash and the front of `text` stand for. Unlike the language, ed knows no \a and no \f.
 char take_escaped_character(std::string_view& text)
 {
     const char c = text.front();
     text.remove_prefix(1);
-    switch (c) {
-    case '0':
+    if (c == '0')
         return take_octal_byte(text);
-    case 'b':
-        return '\b';
-    case 'n':
-        return '\n';
-    case 'r':
-        return '\r';
-    case 't':
-        return '\t';
-    default:
-        return c;
-    }
+    return c == 'a' || c == 'f' ? c : escaped_character(c);
 }
 
 /// `text` is what follows a backslash. No line can hold a NUL, so that one is dropped.
