@@ -28,8 +28,8 @@ inline constexpr function_word FUNC_STATIC = 0x40000000;
 inline constexpr function_word FUNC_NOMASK = 0x20000000;
 inline constexpr function_word FUNC_PRIVATE = 0x10000000;
 inline constexpr function_word FUNC_PUBLIC = 0x08000000;
-inline constexpr function_word FUNC_VARARGS = 0x04000000; ///< on a variable: it has an initial value
-inline constexpr function_word FUNC_VIRTUAL = 0x02000000; ///< it came through a virtual inherit, at any depth
+inline constexpr function_word FUNC_VARARGS = 0x04000000;       ///< on a variable: it has an initial value
+inline constexpr function_word FUNC_VIRTUAL = 0x02000000;       ///< it came through a virtual inherit, at any depth
 inline constexpr function_word FUNC_CROSS_DEFINED = 0x00080000; ///< only together with FUNC_INHERITED
 
 // Known only while compiling.
@@ -157,7 +157,8 @@ inline void enter_inherit(const program& whole, function_location& place, const 
 }
 
 /// Follows cross-definitions and inherit entries from the function at `index` of `place`, a program within `whole`.
-inline function_location locate_function_from(const program& whole, function_location place, int index)
+[[gnu::always_inline]] inline function_location locate_function_from(const program& whole, function_location place,
+                                                                     int index)
 {
     function_word word = (&*place.defined_in->function_table)[index];
     while ((word & FUNC_INHERITED) != 0) {

@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-inline void check_call_depth()
+[[gnu::always_inline]] inline void check_call_depth()
 {
     if (control_sp >= control_stack + max_call_depth) [[unlikely]] {
         if (nested_error_count == 0 || control_sp == control_stack + max_call_depth_during_error)
@@ -17,7 +17,7 @@ inline void check_call_depth()
 }
 
 /// Comes before the frame is pushed, so that an error is still the caller's.
-inline void check_room_for_call(function_header function, int argument_count)
+[[gnu::always_inline]] inline void check_room_for_call(function_header function, int argument_count)
 {
     check_call_depth();
     const svalue* const top = value_sp - argument_count + function.argument_count() + function.local_count();
@@ -26,7 +26,7 @@ inline void check_room_for_call(function_header function, int argument_count)
 }
 
 /// Saves the registers in a new frame. The depth has been checked.
-inline control_frame& push_control_frame(const code_byte* header)
+[[gnu::always_inline]] inline control_frame& push_control_frame(const code_byte* header)
 {
     control_frame& frame = *++control_sp;
     frame.program = current_program;
@@ -40,7 +40,7 @@ inline control_frame& push_control_frame(const code_byte* header)
     return frame;
 }
 
-inline void pop_control_frame()
+[[gnu::always_inline]] inline void pop_control_frame()
 {
     const control_frame& frame = *control_sp--;
     current_program = frame.program;
@@ -61,7 +61,7 @@ inline void pop_control_frame()
     if (value_sp >= end_of_arguments) [[unlikely]]
         pop_values_above(end_of_arguments - 1);
     for (svalue* slot = value_sp + 1; slot != end; ++slot)
-        *slot = int_value(0);
+        std::memcpy(slot, &zero_svalue, sizeof zero_svalue);
 
     value_sp = end - 1;
     frame_pointer = first;

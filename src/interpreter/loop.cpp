@@ -5,10 +5,6 @@
 // to where it stores them. Until it can no longer raise it leaves them on the
 // stack, where an error finds and releases them.
 //
-// The code position, the stack pointer and the count of ticks live in locals.
-// They are saved before anything that can raise or look at them, and loaded after
-// anything that can run VXC code.
-//
 // Most values are consumed by the very next instruction, so the loop does not
 // always push them. It dispatches in one of three states, each with its own table:
 //
@@ -21,7 +17,7 @@
 #include "interpreter/closure.h"
 #include "interpreter/control_instructions.h"
 #include "interpreter/efun_arguments.h"
-#include "interpreter/frames.h"
+#include "interpreter/loop_registers.h"
 #include "interpreter/operators.h"
 #include "values/lvalue.h"
 
@@ -55,124 +51,17 @@ struct dispatch_tables {
     const void* with_place[first_escaped_instruction];
 };
 
-struct registers {
-    const code_byte* pc;
-    svalue* sp;
-    svalue* fp;
-
-    /// eval_cost; while instructions are traced, so much more that each of them is examined.
-    std::int64_t ticks;
-
-    void save() const
-    {
-        program_counter = pc;
-        value_sp = sp;
-        eval_cost = static_cast<std::int32_t>(ticks);
-    }
-
-    void load_ticks()
-    {
-        constexpr std::int64_t bias_per_bit = (std::int64_t{1} << 32) / TRACE_INSTRUCTIONS;
-        ticks = eval_cost + (active_trace_bits & TRACE_INSTRUCTIONS) * bias_per_bit;
-    }
-
-    void load_position()
-    {
-        pc = program_counter;
-        sp = value_sp;
-        fp = frame_pointer;
-    }
-
-    void load()
-    {
-        load_position();
-        load_ticks();
-    }
-
-    template <typename T>
-    T operand()
-    {
-        pc += sizeof(T);
-        return read_operand<T>(pc - sizeof(T));
-    }
-
-    void push(svalue value) { *++sp = value; }
-
-    /// In one store, because the processor cannot forward two narrow ones to the load that moves the value on.
-    void push_number(std::int32_t number)
-    {
-        const std::uint64_t bits = std::uint64_t{static_cast<std::uint32_t>(number)} << 32 | T_INT;
-        std::memcpy(++sp, &bits, sizeof bits);
-    }
-
-    void push_program_string(int index)
-    {
-        push(shared_string_value(reference_shared_string((&*current_program->string_table)[index])));
-    }
-
-    void push_fetched(svalue& place)
-    {
-        if (place.type == T_ARRAY) {
-            push(array_value(reference_array(place.as_array())));
-        } else {
-            save();
-            push(fetch_value(place));
-        }
-    }
-
-    void jump_forward_if(bool condition) { pc += condition ? 1 + *pc : 1; }
-    void jump_backward_if(bool condition) { pc += condition ? -*pc : 1; }
-    void jump_far_if(bool condition) { pc += condition ? read_operand<std::int16_t>(pc) : 2; }
-
-    void work(int code, int operands, instruction_worker* function)
-    {
-        control_sp->efun = static_cast<instruction>(code);
-        control_sp->efun_argument_count = operands;
-        save();
-        sp = function(sp);
-        load_ticks();
-    }
-
-    [[gnu::always_inline]] void call(const function_location& function, int argument_count)
-    {
-        save();
-        check_room_for_call(function.header, argument_count);
-        push_control_frame(function.header.position);
-        enter_function(function, argument_count);
-        load_position();
-        if (active_trace_bits != 0) [[unlikely]] {
-            trace_call(function.header);
-            load();
-        }
-    }
-
-    /// Releases the arguments, the locals and whatever else the running function has left.
-    void release_frame()
-    {
-        while (sp >= fp)
-            release_value(*sp--);
-    }
-
-    void resume_caller()
-    {
-        pop_control_frame();
-        --trace_call_depth;
-        pc = program_counter;
-        fp = frame_pointer;
-    }
-};
-
 svalue& virtual_variable(int index)
 {
     return running_object->variables()[virtual_variable_index(*running_object->program, *current_program, index)];
 }
 
-svalue& lambda_constant(int index)
+[[gnu::always_inline]] inline svalue& lambda_constant(int index)
 {
     return lambda_record::of_function_header(control_sp->function_header).constant(index);
 }
 
-bool is_item_of(const svalue& container, std::int32_t index)
+[[gnu::always_inline]] inline bool is_item_of(const svalue& container, std::int32_t index)
 {
     return container.type == T_ARRAY &&
            static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(container.as_array().size);
@@ -182,12 +71,25 @@ bool is_item_of(const svalue& container, std::int32_t index)
 
 // clang-format off
 
+// Any jump may lead to any instruction, so the compiler would keep `number` and `place` safe across every call, and
+// run out of registers. These tell it, at no cost, when their contents do not matter.
+#define LEAVING_on_stack asm volatile("" : "=r"(number), "=r"(place))
+#define LEAVING_with_number asm volatile("" : "=r"(place))
+#define LEAVING_with_place asm volatile("" : "=r"(number))
+
+/// Jumps to where the instruction `code` is carried out in that state.
+#define DISPATCH(state, code)                   \
+    do {                                        \
+        LEAVING_##state;                        \
+        goto *tables.state[code];               \
+    } while (false)
+
 /// Counts a tick and goes on to the next instruction, in one of the three states.
 #define NEXT(state)                             \
     do {                                        \
         if (++m.ticks >= 0) [[unlikely]]        \
             goto examine_##state;               \
-        goto *tables.state[*m.pc++];            \
+        DISPATCH(state, *m.pc++);               \
     } while (false)
 
 /// Begins an instruction that wants everything on the stack.
@@ -199,31 +101,66 @@ bool is_item_of(const svalue& container, std::int32_t index)
 /// Begins an instruction that takes the top value as `number`, and leaves any other type to `otherwise`.
 #define WITH_NUMBER(id, otherwise)              \
     on_stack_##id:                              \
-    if (m.sp->type != T_INT)                    \
+    if (m.sp->type != T_INT) [[unlikely]]       \
         goto otherwise;                         \
     number = m.sp--->payload;                   \
     with_number_##id:
 
 /// An operator on the numbers `left` and `number`, as long as `condition` holds.
-#define BINARY(id, family, condition, result)   \
-    WITH_NUMBER(id, any_##family)               \
-    if (m.sp->type != T_INT || !(condition))    \
-        goto push_number_for_##family;          \
-    left = m.sp--->payload;                     \
-    number = result;                            \
+#define ARITHMETIC(id, condition, result)                   \
+    WITH_NUMBER(id, any_arithmetic)                         \
+    if (m.sp->type != T_INT || !(condition)) [[unlikely]]   \
+        goto push_number_for_arithmetic;                    \
+    left = m.sp--->payload;                                 \
+    number = result;                                        \
     NEXT(with_number)
+
+/// A comparison of two numbers, in one step with the branch of an `if` or a loop when that comes next.
+#define COMPARISON(id, relation)                            \
+    WITH_NUMBER(id, any_comparison)                         \
+    if (m.sp->type != T_INT) [[unlikely]]                   \
+        goto push_number_for_comparison;                    \
+    left = m.sp--->payload;                                 \
+    if (m.take_next(OP_BBRANCH_WHEN_NON_ZERO)) {            \
+        m.jump_backward_if(left relation number);           \
+        NEXT(on_stack);                                     \
+    }                                                       \
+    if (m.take_next(OP_BRANCH_WHEN_ZERO)) {                 \
+        m.jump_forward_if(!(left relation number));         \
+        NEXT(on_stack);                                     \
+    }                                                       \
+    number = left relation number;                          \
+    NEXT(with_number)
+
+/// Makes an lvalue to a variable, in one step with the commonest of what follows: storing a number, and counting.
+#define LVALUE(id, variable)                                \
+    with_number_##id:                                       \
+    place = &(variable);                                    \
+    if (place->type == T_INT && m.take_next(OP_VOID_ASSIGN)) { \
+        place->payload = number;                            \
+        NEXT(on_stack);                                     \
+    }                                                       \
+    m.push_number(number);                                  \
+    NEXT(with_place);                                       \
+    on_stack_##id:                                          \
+    place = &(variable);                                    \
+    if (place->type == T_INT && m.take_next(OP_INC)) {      \
+        place->payload = wrapping_add(place->payload, 1);   \
+        NEXT(on_stack);                                     \
+    }                                                       \
+    NEXT(with_place)
 
 /// Begins the short cut of a worker for a place that holds a number.
 #define WITH_NUMBER_AT_PLACE(id)                \
     with_place_##id:                            \
-    if (place->type != T_INT)                   \
+    if (place->type != T_INT) [[unlikely]]      \
         goto push_place;
 
 /// Goes on with the value of a variable or a constant.
 #define READ(variable)                          \
     do {                                        \
         place = &(variable);                    \
-        if (place->type == T_INT) {             \
+        if (place->type == T_INT) [[likely]] {  \
             number = place->payload;            \
             NEXT(with_number);                  \
         }                                       \
@@ -248,11 +185,12 @@ bool is_item_of(const svalue& container, std::int32_t index)
             tables.on_stack[OP_##id] = &&on_stack_##id, tables.with_number[OP_##id] = &&with_number_##id;
 #include "compiler/instruction_list.def"
 #define SHORT_CUT(id) tables.with_place[OP_##id] = &&with_place_##id
-        SHORT_CUT(VOID_ASSIGN), SHORT_CUT(VOID_ADD_EQ), SHORT_CUT(INDEX_LVALUE);
+        SHORT_CUT(ASSIGN), SHORT_CUT(VOID_ASSIGN), SHORT_CUT(VOID_ADD_EQ), SHORT_CUT(INDEX_LVALUE);
         SHORT_CUT(INC), SHORT_CUT(DEC), SHORT_CUT(PRE_INC), SHORT_CUT(PRE_DEC), SHORT_CUT(POST_INC), SHORT_CUT(POST_DEC);
+        tables.on_stack[OP_SIZEOF] = &&on_stack_SIZEOF;
     }
 
-    registers m;
+    loop_registers m;
     m.load();
     std::int32_t number = 0;
     std::int32_t left;
@@ -317,12 +255,12 @@ bool is_item_of(const svalue& container, std::int32_t index)
     INSTRUCTION(IDENTIFIER) READ(current_variable_base[*m.pc++]);
     INSTRUCTION(VIRTUAL_VARIABLE) READ(virtual_variable(*m.pc++));
     INSTRUCTION(DUP) READ(*m.sp);
-    INSTRUCTION(PUSH_LOCAL_VARIABLE_LVALUE) place = &m.fp[*m.pc++]; NEXT(with_place);
-    INSTRUCTION(PUSH_IDENTIFIER_LVALUE) place = &current_variable_base[*m.pc++]; NEXT(with_place);
+    LVALUE(PUSH_LOCAL_VARIABLE_LVALUE, m.fp[*m.pc++]);
+    LVALUE(PUSH_IDENTIFIER_LVALUE, current_variable_base[*m.pc++]);
     INSTRUCTION(PUSH_VIRTUAL_VARIABLE_LVALUE) place = &virtual_variable(*m.pc++); NEXT(with_place);
 
     on_stack_POP_VALUE:
-        release_value(*m.sp--);
+        m.pop();
     with_number_POP_VALUE:
         NEXT(on_stack);
 
@@ -335,14 +273,43 @@ bool is_item_of(const svalue& container, std::int32_t index)
         }
         m.push_number(number);
     any_index:
+        if (m.sp[-1].type == T_MAPPING && m.sp[-1].as_mapping().ref > 1 && m.sp[-1].as_mapping().num_values > 0) {
+            m.save();
+            svalue* const value = find_mapping_entry(m.sp[-1].as_mapping(), *m.sp);
+            m.pop_key();
+            --m.sp--->as_mapping().ref;
+            if (value)
+                READ(*value);
+            number = 0;
+            NEXT(with_number);
+        }
         m.work(OP_INDEX, 2, operator_index);
         NEXT(on_stack);
 
     with_place_INDEX_LVALUE:
-        if (m.sp->type != T_INT || !is_item_of(*place, m.sp->payload) || !uses_lvalue_at_once(m.pc))
+        if (!uses_lvalue_at_once(m.pc)) [[unlikely]]
             goto push_place;
-        place = &place->as_array()[m.sp--->payload];
+        if (m.sp->type == T_INT && is_item_of(*place, m.sp->payload)) {
+            place = &place->as_array()[m.sp--->payload];
+            NEXT(with_place);
+        }
+        if (place->type != T_MAPPING || place->as_mapping().num_values == 0)
+            goto push_place;
+        m.save();
+        {
+            svalue* const value = insert_mapping_entry(place->as_mapping(), *m.sp);
+            m.pop_key();
+            place = value;
+        }
         NEXT(with_place);
+
+    on_stack_SIZEOF:
+        if (m.sp->type != T_ARRAY)
+            goto worker;
+        left = m.sp->as_array().size;
+        m.pop();
+        number = left;
+        NEXT(with_number);
 
     // Assignments
 
@@ -355,6 +322,12 @@ bool is_item_of(const svalue& container, std::int32_t index)
             goto push_place;
         release_value(std::exchange(*place, *m.sp--));
         NEXT(on_stack);
+
+    WITH_NUMBER_AT_PLACE(ASSIGN)
+        if (m.sp->type != T_INT)
+            goto push_place;
+        place->payload = number = m.sp--->payload;
+        NEXT(with_number);
 
     WITH_NUMBER_AT_PLACE(VOID_ADD_EQ)
         if (m.sp->type != T_INT)
@@ -371,22 +344,22 @@ bool is_item_of(const svalue& container, std::int32_t index)
 
     // Arithmetic and comparison
 
-    BINARY(ADD, arithmetic, true, wrapping_add(left, number));
-    BINARY(SUBTRACT, arithmetic, true, wrapping_subtract(left, number));
-    BINARY(MULTIPLY, arithmetic, true, wrapping_multiply(left, number));
-    BINARY(DIVIDE, arithmetic, number > 0, left / number);
-    BINARY(MODULO, arithmetic, number > 0, left % number);
-    BINARY(AND, arithmetic, true, left & number);
-    BINARY(OR, arithmetic, true, left | number);
-    BINARY(XOR, arithmetic, true, left ^ number);
-    BINARY(LSH, arithmetic, true, shift_left(left, number));
-    BINARY(RSH, arithmetic, true, shift_right(left, number));
-    BINARY(LT, comparison, true, left < number);
-    BINARY(GT, comparison, true, left > number);
-    BINARY(LE, comparison, true, left <= number);
-    BINARY(GE, comparison, true, left >= number);
-    BINARY(EQ, comparison, true, left == number);
-    BINARY(NE, comparison, true, left != number);
+    ARITHMETIC(ADD, true, wrapping_add(left, number));
+    ARITHMETIC(SUBTRACT, true, wrapping_subtract(left, number));
+    ARITHMETIC(MULTIPLY, true, wrapping_multiply(left, number));
+    ARITHMETIC(DIVIDE, number > 0, left / number);
+    ARITHMETIC(MODULO, number > 0, left % number);
+    ARITHMETIC(AND, true, left & number);
+    ARITHMETIC(OR, true, left | number);
+    ARITHMETIC(XOR, true, left ^ number);
+    ARITHMETIC(LSH, true, shift_left(left, number));
+    ARITHMETIC(RSH, true, shift_right(left, number));
+    COMPARISON(LT, <);
+    COMPARISON(GT, >);
+    COMPARISON(LE, <=);
+    COMPARISON(GE, >=);
+    COMPARISON(EQ, ==);
+    COMPARISON(NE, !=);
 
     push_number_for_arithmetic:
         m.push_number(number);
@@ -430,18 +403,18 @@ bool is_item_of(const svalue& container, std::int32_t index)
         NEXT(on_stack);
 
     true_value: // whatever is not a number is as true as 1
-        release_value(*m.sp--);
+        m.pop();
         number = 1;
-        goto *tables.with_number[m.pc[-1]];
+        DISPATCH(with_number, m.pc[-1]);
 
     // Switches
 
     INSTRUCTION(SWITCH)
         m.save();
-        number = take_switch_key(m.pc);
+        left = take_switch_key(m.pc);
         m.sp = value_sp;
         (--break_pointer)->payload = arena_offset(m.pc + read_operand<std::uint16_t>(m.pc + switch_layout::end_offset));
-        m.pc = find_switch_case(m.pc, number);
+        m.pc = find_switch_case(m.pc, left);
         NEXT(on_stack);
 
     INSTRUCTION(BREAK)
@@ -460,9 +433,8 @@ bool is_item_of(const svalue& container, std::int32_t index)
     // Calls
 
     INSTRUCTION(CALL_FUNCTION_BY_ADDRESS)
-        number = m.operand<std::uint16_t>() + current_function_offset;
-        left = *m.pc++;
-        m.call(locate_function(*running_object->program, number), left);
+        left = m.operand<std::uint16_t>() + current_function_offset;
+        m.call(locate_function(*running_object->program, left), *m.pc++);
         NEXT(on_stack);
 
     INSTRUCTION(CALL_EXPLICIT_INHERITED)
@@ -485,23 +457,20 @@ bool is_item_of(const svalue& container, std::int32_t index)
         goto with_number_RETURN;
 
     WITH_NUMBER(RETURN, return_any_value)
-        m.release_frame();
-        if ((control_sp->leaves_interpreter | active_trace_bits) == 0) {
+        while (m.sp >= m.fp && m.sp->type == T_INT)
+            --m.sp;
+        if (m.sp < m.fp && (control_sp->leaves_interpreter | active_trace_bits) == 0) {
             m.resume_caller();
             NEXT(with_number);
         }
         m.push_number(number);
-        goto leave_function;
 
     return_any_value:
         if (is_transient(*m.sp)) { // it may depend on a local
             m.save();
             *m.sp = place_value(take_value(*m.sp));
         }
-        place = m.sp--;
-        m.release_frame();
-        m.push(*place);
-    leave_function:
+        m.release_frame_but_result();
         if (control_sp->leaves_interpreter != 0) {
             m.save();
             return;
@@ -532,12 +501,12 @@ bool is_item_of(const svalue& container, std::int32_t index)
     INSTRUCTION(ESCAPE)
         code = first_escaped_instruction + *m.pc++;
         if (code == OP_END_CATCH || code == OP_BREAK_CONTINUE || code == OP_BREAKN_CONTINUE)
-            goto *tables.on_stack[code];
+            DISPATCH(on_stack, code);
         goto worker_for_code;
 
     push_place:
         m.push(lvalue_to(*place));
-        goto *tables.on_stack[m.pc[-1]];
+        DISPATCH(on_stack, m.pc[-1]);
 
     push_number_for_worker:
         m.push_number(number);
@@ -570,7 +539,7 @@ bool is_item_of(const svalue& container, std::int32_t index)
         m.save();
         examine_instruction();
         m.load();
-        goto *tables.on_stack[m.pc[-1]];
+        DISPATCH(on_stack, m.pc[-1]);
 }
 
 // clang-format on

@@ -29,7 +29,7 @@ void make_mapping_literal(int size, int width);
 
 /// Whether the code at `next` stores through an lvalue before any other code can run. If not, the lvalue must be a
 /// protected one: whatever runs in between may free the array or mapping that it points into.
-inline bool uses_lvalue_at_once(const std::uint8_t* next)
+[[gnu::always_inline]] inline bool uses_lvalue_at_once(const std::uint8_t* next)
 {
     while (*next == OP_INDEX_LVALUE || *next == OP_RINDEX_LVALUE)
         ++next;

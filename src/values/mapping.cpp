@@ -139,10 +139,10 @@ svalue* find_mapping_entry(mapping& entries, const svalue& key)
 
 svalue* insert_mapping_entry(mapping& entries, const svalue& key)
 {
-    if (is_ready_key(key)) {
-        svalue* const values = find_stored_key(entries, stored_key(key));
-        return values ? values : add_hash_entry(entries, stored_key(key));
-    }
+    if (svalue* const values = find_mapping_entry(entries, key))
+        return values;
+    if (is_ready_key(key))
+        return add_hash_entry(entries, stored_key(key));
     const owned_value readier{key.type == T_LVALUE ? copy_value(key)
                                                    : shared_string_value(share_string_or_raise(key.text()))};
     return insert_mapping_entry(entries, readier.get());

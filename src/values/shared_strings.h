@@ -7,6 +7,8 @@
 #include "values/allocator.h"
 #include "values/ptr32.h"
 
+#include <bit>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -15,11 +17,14 @@ namespace corvane {
 /// The length of the text that ends in the last word of its block; `prefix` bytes of the payload precede it.
 inline std::size_t block_text_length(const char* text, std::size_t prefix)
 {
-    const char* const last_word = text - prefix + payload_size(text - prefix) - sizeof(block_header);
-    const char* end = last_word < text ? text : last_word;
-    while (*end != '\0')
-        ++end;
-    return static_cast<std::size_t>(end - text);
+    const std::size_t before_last_word = payload_size(text - prefix) - sizeof(std::uint32_t);
+    if (before_last_word < prefix) [[unlikely]]
+        return *text == '\0' ? 0 : 1;
+    std::uint32_t word = 0;
+    std::memcpy(&word, text - prefix + before_last_word, sizeof word);
+    // The lowest bit that this sets lies in the first byte that is 0.
+    const std::uint32_t zero_bytes = (word - 0x01010101) & ~word & 0x80808080;
+    return before_last_word - prefix + std::countr_zero(zero_bytes) / 8;
 }
 
 /// A shared string, or none. The handle itself counts nothing, and fits in a record.

@@ -1,0 +1,161 @@
+// What the loop keeps in the processor's registers, and the small steps that its instructions are made of.
+//
+// They are saved before anything that can raise or look at them, and loaded after
+// anything that can run VXC code. Every function here must be inlined: a single
+// call would put the whole record into memory.
+#pragma once
+
+#include "interpreter/borrowed_strings.h"
+#include "interpreter/efuns.h"
+#include "interpreter/eval_cost.h"
+#include "interpreter/frames.h"
+#include "values/array.h"
+
+namespace corvane {
+
+struct loop_registers {
+    const code_byte* pc;
+    svalue* sp;
+    svalue* fp;
+
+    /// eval_cost; while instructions are traced, so much more that each of them is examined.
+    std::int64_t ticks;
+
+    [[gnu::always_inline]] void save() const
+    {
+        program_counter = pc;
+        value_sp = sp;
+        eval_cost = static_cast<std::int32_t>(ticks);
+    }
+
+    [[gnu::always_inline]] void load_ticks()
+    {
+        constexpr std::int64_t bias_per_bit = (std::int64_t{1} << 32) / TRACE_INSTRUCTIONS;
+        ticks = eval_cost + (active_trace_bits & TRACE_INSTRUCTIONS) * bias_per_bit;
+    }
+
+    [[gnu::always_inline]] void load_position()
+    {
+        pc = program_counter;
+        sp = value_sp;
+        fp = frame_pointer;
+    }
+
+    [[gnu::always_inline]] void load()
+    {
+        load_position();
+        load_ticks();
+    }
+
+    template <typename T>
+    [[gnu::always_inline]] T operand()
+    {
+        pc += sizeof(T);
+        return read_operand<T>(pc - sizeof(T));
+    }
+
+    /// Fetches and counts the next instruction, if it is the expected one and need not be examined.
+    [[gnu::always_inline]] bool take_next(instruction expected)
+    {
+        if (*pc != expected || ticks >= -1)
+            return false;
+        ++pc;
+        ++ticks;
+        return true;
+    }
+
+    [[gnu::always_inline]] void push(svalue value) { *++sp = value; }
+
+    /// In one store, because the processor cannot forward two narrow ones to the load that moves the value on.
+    [[gnu::always_inline]] void push_number(std::int32_t number)
+    {
+        const std::uint64_t bits = std::uint64_t{static_cast<std::uint32_t>(number)} << 32 | T_INT;
+        std::memcpy(++sp, &bits, sizeof bits);
+    }
+
+    [[gnu::always_inline]] void push_program_string(int index)
+    {
+        push(shared_string_value(reference_shared_string((&*current_program->string_table)[index])));
+    }
+
+    /// Pushes what a variable or an item holds, when that is no number.
+    [[gnu::always_inline]] void push_fetched(svalue& place)
+    {
+        if (place.type == T_ARRAY) {
+            reference_array(place.as_array());
+            push(place);
+        } else if (place.type == T_OBJECT && !place.as_object().destructed()) {
+            reference_object(place.as_object());
+            push(place);
+        } else if (place.type == T_STRING && place.subtype == STR_SHARED) {
+            reference_shared_string(place.as_shared());
+            push(place);
+        } else if (place.type == T_STRING && ticks < -max_borrowing_distance && may_borrow_string(pc)) {
+            push({T_STRING, STR_BORROWED, place.payload});
+        } else {
+            save();
+            push(fetch_value(place));
+        }
+    }
+
+    [[gnu::always_inline]] void pop()
+    {
+        const svalue& top = *sp--;
+        if (top.type == T_ARRAY && top.as_array().ref > 1 && top.as_array().ref != array::stuck_count)
+            --top.as_array().ref;
+        else
+            release_value(top);
+    }
+
+    [[gnu::always_inline]] void pop_key()
+    {
+        const svalue& key = *sp--;
+        if (key.type != T_STRING || key.subtype != STR_BORROWED)
+            release_value(key);
+    }
+
+    [[gnu::always_inline]] void jump_forward_if(bool condition) { pc += condition ? 1 + *pc : 1; }
+    [[gnu::always_inline]] void jump_backward_if(bool condition) { pc += condition ? -*pc : 1; }
+    [[gnu::always_inline]] void jump_far_if(bool condition) { pc += condition ? read_operand<std::int16_t>(pc) : 2; }
+
+    [[gnu::always_inline]] void work(int code, int operands, instruction_worker* function)
+    {
+        control_sp->efun = static_cast<instruction>(code);
+        control_sp->efun_argument_count = operands;
+        save();
+        sp = function(sp);
+        load_ticks();
+    }
+
+    [[gnu::always_inline]] void call(const function_location& function, int argument_count)
+    {
+        save();
+        check_room_for_call(function.header, argument_count);
+        push_control_frame(function.header.position);
+        enter_function(function, argument_count);
+        load_position();
+        if (active_trace_bits != 0) [[unlikely]] {
+            trace_call(function.header);
+            load();
+        }
+    }
+
+    /// Releases the arguments, the locals and whatever else the running function has left below its result.
+    [[gnu::always_inline]] void release_frame_but_result()
+    {
+        const svalue result = *sp--;
+        while (sp >= fp)
+            pop();
+        push(result);
+    }
+
+    [[gnu::always_inline]] void resume_caller()
+    {
+        pop_control_frame();
+        --trace_call_depth;
+        pc = program_counter;
+        fp = frame_pointer;
+    }
+};
+
+} // namespace corvane
