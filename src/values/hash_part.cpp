@@ -7,7 +7,14 @@
 namespace corvane {
 namespace {
 
-constexpr std::uint32_t max_entries_per_bucket = 2;
+/// The number of buckets decides the order in which a small mapping lists its numbers, so for them it is fixed at one
+/// for every two. Strings lie in no order that a game could rely on, and get shorter chains.
+bool is_too_full(const hash_part& part, svalue new_key)
+{
+    const auto entries = static_cast<std::uint32_t>(part.entries);
+    const std::uint32_t buckets = part.mask + 1;
+    return new_key.type == T_STRING ? entries > buckets / 2 + 2 : entries >= 2 * buckets;
+}
 
 hash_part& allocate_hash_part(hash_part head, std::uint32_t bucket_count)
 {
@@ -54,8 +61,7 @@ hash_part& ensure_hash_part(mapping& entries, std::uint32_t bucket_count)
 
 svalue* add_hash_entry(mapping& entries, svalue key)
 {
-    if (const hash_part& part = ensure_hash_part(entries);
-        static_cast<std::uint32_t>(part.entries) >= max_entries_per_bucket * (part.mask + 1))
+    if (is_too_full(ensure_hash_part(entries), key))
         double_buckets(entries);
 
     const std::size_t width = entries.num_values;

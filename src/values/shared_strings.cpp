@@ -19,6 +19,11 @@ constexpr std::size_t hashed_tail_characters = 64;
 /// Within a chain, the string found most recently stands first.
 std::span<shared_string> chains;
 
+/// Strings that were found lately, without references. The chains' hash takes one dependent step for each character;
+/// a text that is looked up again and again, as the keys of a mapping are, gets by with two multiplications.
+constexpr int recent_bits = 12;
+shared_string recently_found[1 << recent_bits];
+
 std::uint32_t distinct_strings = 0;
 std::uint32_t distinct_string_bytes = 0;
 std::uint64_t searches = 0;
@@ -44,6 +49,20 @@ shared_string& chain_of(std::string_view text)
         hash ^= std::hash<std::string_view>{}(text.substr(text.size() - tail));
     }
     return chains[hash % chain_count];
+}
+
+shared_string& recent_slot_of(std::string_view text)
+{
+    std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+    if (text.size() >= sizeof head) {
+        std::memcpy(&head, text.data(), sizeof head);
+        std::memcpy(&tail, text.data() + text.size() - sizeof tail, sizeof tail);
+    } else if (!text.empty()) {
+        head = static_cast<std::uint32_t>(text.front() ^ text[text.size() / 2] * 0x100 ^ text.back() * 0x10000);
+    }
+    constexpr std::uint64_t golden_ratio = 0x9e3779b97f4a7c15;
+    return recently_found[(((head + text.size()) * golden_ratio + tail) * golden_ratio) >> (64 - recent_bits)];
 }
 
 bool has_text(shared_string string, std::string_view text)
@@ -121,7 +140,13 @@ void create_shared_string_table()
 
 shared_string find_shared_string(std::string_view text)
 {
-    return find_in_chain(chain_of(text), text);
+    shared_string& recent = recent_slot_of(text);
+    if (recent && has_text(recent, text)) {
+        ++searches;
+        ++entries_looked_at;
+        return recent;
+    }
+    return recent = find_in_chain(chain_of(text), text);
 }
 
 shared_string share_string(std::string_view text)
@@ -146,6 +171,9 @@ shared_string share_string_or_raise(std::string_view text)
 
 void free_shared_string(shared_string string)
 {
+    if (shared_string& recent = recent_slot_of(string.view()); recent == string)
+        recent = {};
+
     shared_string* link = &chain_of(string.view());
     for (++entries_looked_at; *link != string; ++entries_looked_at)
         link = &next_in_chain(*link);

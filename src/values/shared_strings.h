@@ -15,7 +15,7 @@
 namespace corvane {
 
 /// The length of the text that ends in the last word of its block; `prefix` bytes of the payload precede it.
-inline std::size_t block_text_length(const char* text, std::size_t prefix)
+[[gnu::always_inline]] inline std::size_t block_text_length(const char* text, std::size_t prefix)
 {
     const std::size_t before_last_word = payload_size(text - prefix) - sizeof(std::uint32_t);
     if (before_last_word < prefix) [[unlikely]]

@@ -78,7 +78,7 @@ struct svalue {
     const char* c_str() const { return &as<const char>(); }
 
     /// The text of a string. Its length comes from the size of its block, without a scan.
-    std::string_view text() const
+    [[gnu::always_inline]] std::string_view text() const
     {
         if (subtype == STR_CONSTANT)
             return c_str();
