@@ -47,9 +47,9 @@ void check_operands(instruction operation, const svalue& target, const svalue& r
     }
     const value_type left_type = is_character(target) ? T_INT : target.type;
     if (right.type != left_type && !(left_type == T_STRING && (right.type == T_INT || right.type == T_FLOAT))) {
-        if (operation == OP_ADD && left_type == T_INT)
+        if (operation == OP_ADD && target.type == T_INT)
             raise_runtime_error("Bad type number to rhs +=.\n");
-        if (operation == OP_ADD && left_type != T_FLOAT)
+        if (operation == OP_ADD && target.type == T_STRING)
             raise_runtime_error("Bad type to rhs +=.\n");
         raise_bad_side("right");
     }
@@ -131,9 +131,11 @@ svalue* operator_compound_assignment(svalue* sp)
     } else if (target.type == T_MAPPING) {
         push_value(update_mapping(operation, target, right.as_mapping()));
     } else {
-        move_value(target, combine(operation, target, right));
+        // The old value may be all that keeps the target alive, so nothing looks at the target after the store.
+        owned_value result{combine(operation, target, right)};
         if (leaves_value)
-            push_value_copy(target);
+            push_value_copy(result.get());
+        move_value(target, result.take());
     }
     return leaves_value ? replace_with_top(sp) : drop_arguments(sp);
 }

@@ -89,15 +89,16 @@ svalue* assign_items(svalue* slot, std::span<const svalue> items)
     return slot;
 }
 
+/// The items may be all that keeps the array alive, and one of them may be the very slot that holds it.
+void overwrite_array_range(const lvalue_record& part, array& replacement)
+{
+    const owned_value held{copy_value(part.holder())};
+    assign_items(&held.get().as_array()[part.start], replacement.items());
+}
+
 void replace_array_range(const lvalue_record& part, array& replacement)
 {
-    // The items that are replaced may be all that keeps the array alive.
-    const owned_value held{copy_value(part.holder())};
-    array& old_array = held.get().as_array();
-    if (part.start + replacement.size == part.end) {
-        assign_items(&old_array[part.start], replacement.items());
-        return;
-    }
+    array& old_array = part.holder().as_array();
     owned_value result{array_value(allocate(part.start + replacement.size + (old_array.size - part.end)))};
     svalue* slot = result.get().as_array().begin();
     slot = assign_items(slot, old_array.items().first(part.start));
@@ -150,6 +151,8 @@ void assign_to_part(svalue& part, const svalue& value)
     lvalue_record& record = record_of(part);
     if (record.is_stale() || value.type != (is_character(part) ? T_INT : record.holder().type))
         return;
+    if (value.type == T_ARRAY && value.as_array().size == record.end - record.start)
+        return overwrite_array_range(record, value.as_array());
 
     if (value.type == T_INT) {
         // A character that was set to 0 through this record has become the end of its string.

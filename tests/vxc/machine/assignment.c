@@ -30,14 +30,16 @@ test_compound_assignment() {
 }
 
 test_wrong_compound_assignment() {
-    mixed n, f, s, o;
+    mixed n, f, s, a, o;
     n = 1;
     f = 1.0;
     s = "";
+    a = ({});
     o = this_object();
     expect_error(catch(n += "a"), "Bad type number to rhs +=.\n");
     expect_error(catch(s += ({})), "Bad type to rhs +=.\n");
     expect_error(catch(f += 1), "Bad right type to +=.\n");
+    expect_error(catch(a += 1), "Bad right type to +=.\n");
     expect_error(catch(o += 1), "Bad type to lhs +=\n");
     expect_error(catch(s -= "a"), "Bad left type to -=.\n");
     expect_error(catch(n *= 1.0), "Bad right type to *=.\n");
@@ -132,6 +134,22 @@ test_a_reference_outlives_its_container() {
     global = ({ 0 });
     expect(sscanf("a b", "%s %s", global, global[0]), 2);
     expect(global, "a");
+}
+
+array_held_only_by_its_item() {
+    mixed a;
+    a = ({ 0 });
+    a[0] = ({ a });
+    return a;
+}
+
+test_a_store_may_take_its_own_place_away() {
+    mixed a;
+    expect(array_held_only_by_its_item()[0] &= ({}), ({}));
+    a = ({ 0 });
+    a[0] = a;
+    expect(store(&(a[0][0..0]), ({ 123456789 })), ({ 123456789 }));
+    expect(a, ({ 123456789 }));
 }
 
 leak_reference() {

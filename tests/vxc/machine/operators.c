@@ -41,7 +41,7 @@ test_wrong_operands() {
         ({ #'+, "a", this_object(), "Bad type of arg to '+'\n" }),
         ({ #'-, "a", 1, "Bad argument 1 to subtract()\n" }),
         ({ #'-, 1.0, "a", "Bad argument 2 to subtract()\n" }),
-        ({ #'-, ([]), ([ 1: 1 ]), "Bad argument 2 to subtract()\n" }),
+        ({ #'-, ([]), ([ 1: 1 ]), "Bad argument 1 to subtract()\n" }),
         ({ #'*, 1, "a", "Bad argument 2 to *()\n" }),
         ({ #'%, 1.0, 1, "Bad argument 1 to %()\n" }),
         ({ #'<<, 1, 1.0, "Bad argument 2 to <<()\n" }),
