@@ -1,8 +1,8 @@
 #include "compat/item_finder.h"
 
 #include "interpreter/apply.h"
+#include "interpreter/command_giver.h"
 #include "text/english_words.h"
-#include "world/command_giver.h"
 #include "world/random.h"
 
 #include <algorithm>

@@ -7,6 +7,8 @@
 // its name, its strings and the programs it inherits.
 #pragma once
 
+#include "interpreter/world_services.h"
+
 #include <cstdint>
 
 namespace corvane {
@@ -30,10 +32,6 @@ swap_statistics current_swap_statistics();
 
 /// True when the program left memory. One that is shared, running or needed at any moment stays.
 bool swap(object& ob);
-
-/// Reads back the program of an object that has O_SWAPPED set. Runs no VXC code.
-/// Raises "Out of memory", and the object stays swapped, when there is no room for it; never at system privilege.
-void unswap_object(object& ob);
 
 /// A copy of a swapped object's program to look at, good until the next call. It is no block of the heap, so the
 /// garbage collector can have it when the heap is full. The object stays swapped.

@@ -1,12 +1,11 @@
 #include "interpreter/apply.h"
 
-#include "files/swap.h"
 #include "interpreter/apply_cache.h"
 #include "interpreter/machine.h"
 #include "interpreter/trace.h"
+#include "interpreter/world_services.h"
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"
-#include "world/driver_clock.h"
 
 namespace corvane {
 namespace {

@@ -1,11 +1,12 @@
 // Calling into other objects, and asking who has called.
 #include "compiler/simul_efuns.h"
 #include "interpreter/apply.h"
+#include "interpreter/command_giver.h"
 #include "interpreter/efun_arguments.h"
+#include "interpreter/frames.h"
 #include "interpreter/master.h"
 #include "interpreter/trace.h"
 #include "values/messages.h"
-#include "world/command_giver.h"
 
 #include <algorithm>
 
@@ -16,8 +17,9 @@ namespace {
 object& callee_argument(svalue* sp, int number)
 {
     charge_eval_cost();
-    const svalue& named = argument(sp, number);
-    object* const callee = named.type == T_OBJECT ? &object_argument(sp, number) : object_or_name_argument(sp, number);
+    if (argument(sp, number).type == T_OBJECT) [[likely]]
+        return object_argument(sp, number);
+    object* const callee = object_or_name_argument(sp, number);
     if (!callee)
         raise_runtime_error("%s() failed\n", instruction_name(control_sp->efun));
     return *callee;
@@ -34,11 +36,6 @@ bool call_by_name(const char* function, object& callee, int passed)
     return apply_low(function, callee, passed);
 }
 
-bool is_outer(const control_frame& frame)
-{
-    return frame.leaves_interpreter != 0;
-}
-
 /// The frames whose callers are VXC code: all but the oldest.
 std::span<control_frame> called_frames()
 {
@@ -49,6 +46,12 @@ std::span<control_frame> called_frames()
 object* visible_caller(object* caller)
 {
     return caller && caller->name ? caller : nullptr;
+}
+
+/// The name of the objects that are loaded from the file `program_name`, as file_name gives it.
+svalue blueprint_name(std::string_view program_name)
+{
+    return new_string_value(compat_mode ? "" : "/", program_name.substr(0, program_name.rfind('.')));
 }
 
 } // namespace
@@ -73,6 +76,13 @@ svalue* efun_call_resolved(svalue* sp)
     if (found)
         move_value(result, take_top_value());
     return replace_with_truth(sp, found);
+}
+
+svalue* efun_function_exists(svalue* sp)
+{
+    const auto name = string_argument(sp, 1);
+    const char* const defined_in = function_exists(name, object_argument(sp, 2));
+    return replace_with(sp, defined_in ? blueprint_name(defined_in) : int_value(0));
 }
 
 svalue* efun_this_object(svalue* sp)
@@ -118,10 +128,7 @@ svalue* efun_caller_stack_depth(svalue* sp)
 
 svalue* efun_extern_call(svalue* sp)
 {
-    const control_frame* frame = control_sp;
-    while (!frame->function_header) // a catch is no call
-        --frame;
-    return replace_with_truth(sp, is_outer(*frame));
+    return replace_with_truth(sp, is_outer(running_function_frame()));
 }
 
 svalue* efun_set_this_object(svalue* sp)

@@ -1,7 +1,7 @@
 #include "interpreter/call_trace.h"
 
 #include "compiler/line_numbers.h"
-#include "interpreter/machine.h"
+#include "interpreter/frames.h"
 #include "values/error_format.h"
 #include "values/messages.h"
 #include "values/runtime_error.h"
@@ -27,11 +27,6 @@ activation activation_of(const control_frame& frame)
         return {{frame.function_header}, current_program, program_counter};
     const control_frame& above = (&frame)[1];
     return {{frame.function_header}, above.program, above.program_counter};
-}
-
-bool is_outer(const control_frame& frame)
-{
-    return frame.leaves_interpreter != 0;
 }
 
 const char* name_or_nothing(const object* ob)
@@ -81,11 +76,7 @@ code_location current_line_and_file()
 {
     if (!current_program || active_frames().empty())
         return {};
-    // The body of a catch is part of the function around it.
-    const control_frame* frame = control_sp;
-    while (!frame->function_header)
-        --frame;
-    return location_of({{frame->function_header}, current_program, program_counter});
+    return location_of({{running_function_frame().function_header}, current_program, program_counter});
 }
 
 const char* print_call_trace()

@@ -3,8 +3,8 @@
 #include "interpreter/closure.h"
 #include "interpreter/efun_call.h"
 #include "interpreter/machine.h"
+#include "interpreter/world_services.h"
 #include "values/runtime_error.h"
-#include "world/loader.h"
 
 namespace corvane {
 namespace {

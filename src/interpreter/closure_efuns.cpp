@@ -1,3 +1,4 @@
+// Making, binding and calling closures from game code.
 #include "interpreter/closure.h"
 #include "interpreter/efun_arguments.h"
 #include "interpreter/efun_call.h"
@@ -50,12 +51,6 @@ std::string_view name_argument(svalue* sp, int number)
 {
     const svalue& name = argument(sp, number);
     return name.type == T_SYMBOL ? name.as_shared().view() : string_argument(sp, number);
-}
-
-/// The name of the objects that are loaded from the file `program_name`, as file_name gives it.
-svalue blueprint_name(std::string_view program_name)
-{
-    return new_string_value(compat_mode ? "" : "/", program_name.substr(0, program_name.rfind('.')));
 }
 
 } // namespace
@@ -113,22 +108,6 @@ svalue* efun_unbound_lambda(svalue* sp)
     array& arguments = lambda_arguments(sp);
     const owned_value expression{place_value(take_value(argument(sp, 2)))};
     return replace_with(sp, compile_lambda(arguments, expression.get(), nullptr));
-}
-
-svalue* efun_function_exists(svalue* sp)
-{
-    const auto name = string_argument(sp, 1);
-    const char* const defined_in = function_exists(name, object_argument(sp, 2));
-    return replace_with(sp, defined_in ? blueprint_name(defined_in) : int_value(0));
-}
-
-svalue* efun_replace_program(svalue* sp)
-{
-    const auto file = string_argument(sp, 1);
-    if (!current_object)
-        raise_runtime_error("replace_program called with no current object\n");
-    schedule_replace_program(*current_object, file);
-    return drop_arguments(sp);
 }
 
 } // namespace corvane

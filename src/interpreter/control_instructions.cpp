@@ -1,9 +1,9 @@
 #include "interpreter/control_instructions.h"
-#include "values/scoped_value.h"
 
 #include "interpreter/efun_arguments.h"
 #include "interpreter/error_context.h"
 #include "interpreter/trace.h"
+#include "values/scoped_value.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "interpreter/efun_arguments.h"
 
-#include "world/loader.h"
+#include "interpreter/world_services.h"
 
 namespace corvane {
 

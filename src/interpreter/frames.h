@@ -8,7 +8,21 @@
 
 namespace corvane {
 
-[[gnu::always_inline]] inline void check_call_depth()
+[[gnu::always_inline]] inline bool is_outer(const control_frame& frame)
+{
+    return frame.leaves_interpreter != 0;
+}
+
+/// The body of a catch is part of the function around it.
+inline const control_frame& running_function_frame()
+{
+    const control_frame* frame = control_sp;
+    while (!frame->function_header)
+        --frame;
+    return *frame;
+}
+
+inline void check_call_depth()
 {
     if (control_sp >= control_stack + max_call_depth) [[unlikely]] {
         if (nested_error_count == 0 || control_sp == control_stack + max_call_depth_during_error)

@@ -2,11 +2,11 @@
 
 #include "compiler/simul_efuns.h"
 #include "interpreter/closure.h"
+#include "interpreter/command_giver.h"
 #include "interpreter/control_instructions.h"
 #include "interpreter/eval_cost.h"
 #include "interpreter/frames.h"
 #include "values/reserves.h"
-#include "world/command_giver.h"
 
 namespace corvane {
 namespace {
@@ -81,7 +81,7 @@ void push_outer_frame(object& ob, function_header header)
 void pop_frames_above(const control_frame* frame)
 {
     while (control_sp > frame) {
-        if (control_sp->leaves_interpreter != 0 || !control_sp->function_header)
+        if (is_outer(*control_sp) || !control_sp->function_header)
             restore_objects(*control_sp);
         pop_control_frame();
     }

@@ -1,6 +1,7 @@
 #include "interpreter/master.h"
 
 #include "compiler/simul_efuns.h"
+#include "interpreter/command_giver.h"
 #include "interpreter/error_context.h"
 #include "interpreter/error_report.h"
 #include "interpreter/eval_cost.h"
@@ -10,7 +11,6 @@
 #include "values/reserves.h"
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"
-#include "world/command_giver.h"
 
 namespace corvane {
 namespace {

@@ -1,6 +1,7 @@
 // What an object is called, whose it is, and what state it is in.
 #include "interpreter/efun_arguments.h"
 #include "interpreter/master.h"
+#include "interpreter/replace_program.h"
 #include "users/input_to.h"
 #include "users/interactive.h"
 #include "values/reserves.h"
@@ -37,6 +38,15 @@ svalue* efun_file_name(svalue* sp)
 svalue* efun_program_time(svalue* sp)
 {
     return replace_with_int(sp, loaded_program(object_argument(sp, 1)).compiled_at);
+}
+
+svalue* efun_replace_program(svalue* sp)
+{
+    const auto file = string_argument(sp, 1);
+    if (!current_object)
+        raise_runtime_error("replace_program called with no current object\n");
+    schedule_replace_program(*current_object, file);
+    return drop_arguments(sp);
 }
 
 svalue* efun_living(svalue* sp)

@@ -1,9 +1,9 @@
 #include "text/process_string.h"
 
+#include "interpreter/command_giver.h"
 #include "interpreter/master.h"
 #include "values/explode.h"
 #include "values/scoped_value.h"
-#include "world/command_giver.h"
 #include "world/loader.h"
 #include "world/wizlist.h"
 

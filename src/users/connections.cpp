@@ -1,6 +1,7 @@
 #include "users/connections.h"
 
 #include "host/channels.h"
+#include "interpreter/command_giver.h"
 #include "interpreter/eval_cost.h"
 #include "interpreter/master.h"
 #include "interpreter/trace.h"
@@ -11,7 +12,6 @@
 #include "values/reserves.h"
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"
-#include "world/command_giver.h"
 #include "world/destruction.h"
 #include "world/driver_clock.h"
 #include "world/main_loop.h"

@@ -2,13 +2,13 @@
 
 #include "host/alarm.h"
 #include "host/channels.h"
+#include "interpreter/command_giver.h"
 #include "interpreter/eval_cost.h"
 #include "interpreter/trace.h"
 #include "users/connections.h"
 #include "users/output.h"
 #include "users/snoop.h"
 #include "users/telnet.h"
-#include "world/command_giver.h"
 #include "world/driver_clock.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "users/notify_fail.h"
 
+#include "interpreter/command_giver.h"
 #include "text/process_string.h"
 #include "users/output.h"
-#include "world/command_giver.h"
 
 namespace corvane {
 namespace {

@@ -1,8 +1,8 @@
 #include "users/output.h"
 
 #include "host/channels.h"
+#include "interpreter/command_giver.h"
 #include "users/snoop.h"
-#include "world/command_giver.h"
 #include "world/telling.h"
 
 #include <cstdarg>

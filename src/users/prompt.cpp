@@ -1,11 +1,11 @@
 #include "users/prompt.h"
 
 #include "interpreter/closure.h"
+#include "interpreter/command_giver.h"
 #include "users/output.h"
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"
 #include "values/value_stack.h"
-#include "world/command_giver.h"
 
 namespace corvane {
 namespace {

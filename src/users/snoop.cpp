@@ -1,8 +1,8 @@
 #include "users/snoop.h"
 
+#include "interpreter/command_giver.h"
 #include "interpreter/trace.h"
 #include "values/messages.h"
-#include "world/command_giver.h"
 #include "world/telling.h"
 
 namespace corvane {

@@ -1,9 +1,9 @@
+#include "interpreter/command_giver.h"
 #include "interpreter/efun_arguments.h"
 #include "interpreter/master.h"
 #include "interpreter/trace.h"
 #include "users/interactive.h"
 #include "values/reserves.h"
-#include "world/command_giver.h"
 
 namespace corvane {
 namespace {

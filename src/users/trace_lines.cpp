@@ -1,11 +1,11 @@
 // The lines of interpreter/trace.h, and the tests that decide whether the command giver wants them.
 
+#include "interpreter/command_giver.h"
 #include "interpreter/machine.h"
 #include "interpreter/trace.h"
 #include "users/interactive.h"
 #include "values/messages.h"
 #include "values/scoped_value.h"
-#include "world/command_giver.h"
 #include "world/heart_beat.h"
 #include "world/telling.h"
 

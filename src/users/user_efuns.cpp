@@ -1,11 +1,11 @@
 // The efuns that ask about connected users, and those that shape a user's dialogue with the game.
 #include "config/settings.h"
+#include "interpreter/command_giver.h"
 #include "interpreter/efun_arguments.h"
 #include "users/input_to.h"
 #include "users/notify_fail.h"
 #include "users/output.h"
 #include "users/prompt.h"
-#include "world/command_giver.h"
 #include "world/driver_clock.h"
 
 #include <algorithm>

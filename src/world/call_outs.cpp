@@ -2,13 +2,13 @@
 
 #include "interpreter/apply.h"
 #include "interpreter/closure.h"
+#include "interpreter/command_giver.h"
 #include "interpreter/eval_cost.h"
 #include "interpreter/trace.h"
 #include "values/array.h"
 #include "values/gc_services.h"
 #include "values/messages.h"
 #include "values/runtime_error.h"
-#include "world/command_giver.h"
 #include "world/driver_clock.h"
 #include "world/main_loop.h"
 

@@ -2,9 +2,9 @@
 
 #include "compiler/program.h"
 #include "config/mode.h"
+#include "interpreter/command_giver.h"
 #include "values/runtime_error.h"
 #include "values/wrapping.h"
-#include "world/command_giver.h"
 #include "world/destruction.h"
 #include "world/heart_beat.h"
 #include "world/loader.h"

@@ -1,6 +1,7 @@
 #include "world/commands.h"
 
 #include "interpreter/apply.h"
+#include "interpreter/command_giver.h"
 #include "users/interactive.h"
 #include "users/notify_fail.h"
 #include "values/messages.h"
@@ -8,7 +9,6 @@
 #include "values/scoped_value.h"
 #include "values/value_stack.h"
 #include "values/wrapping.h"
-#include "world/command_giver.h"
 #include "world/debug_commands.h"
 #include "world/sentences.h"
 

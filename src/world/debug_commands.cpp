@@ -1,11 +1,11 @@
 #include "world/debug_commands.h"
 
+#include "interpreter/command_giver.h"
 #include "interpreter/master.h"
 #include "values/block_marks.h"
 #include "values/memory_statistics.h"
 #include "values/messages.h"
 #include "values/value_stack.h"
-#include "world/command_giver.h"
 #include "world/commands.h"
 #include "world/status_report.h"
 

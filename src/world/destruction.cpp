@@ -2,6 +2,7 @@
 
 #include "compiler/simul_efuns.h"
 #include "files/swap.h"
+#include "interpreter/command_giver.h"
 #include "interpreter/error_context.h"
 #include "interpreter/master.h"
 #include "interpreter/trace.h"
@@ -9,7 +10,6 @@
 #include "users/ed/ed.h"
 #include "users/output.h"
 #include "values/runtime_error.h"
-#include "world/command_giver.h"
 #include "world/heart_beat.h"
 #include "world/living_names.h"
 #include "world/movement.h"

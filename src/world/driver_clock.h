@@ -1,13 +1,12 @@
 // The game's time of day, in seconds since 1970. It never runs backwards, whatever the host's clock does.
 #pragma once
 
+#include "interpreter/world_services.h"
+
 #include <cstdint>
 #include <string>
 
 namespace corvane {
-
-/// Set from read_driver_clock at start-up and once per heart-beat cycle.
-inline std::int32_t driver_time = 0;
 
 /// The host's time, but never less than the last answer. Does not change driver_time.
 std::int32_t read_driver_clock();

@@ -2,6 +2,7 @@
 
 #include "host/alarm.h"
 #include "interpreter/apply.h"
+#include "interpreter/command_giver.h"
 #include "interpreter/eval_cost.h"
 #include "interpreter/trace.h"
 #include "users/input_loop.h"
@@ -10,7 +11,6 @@
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"
 #include "world/call_outs.h"
-#include "world/command_giver.h"
 #include "world/driver_clock.h"
 #include "world/resets.h"
 #include "world/wizlist.h"

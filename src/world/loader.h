@@ -6,6 +6,7 @@
 // reference for its caller, and none returns a destructed object.
 #pragma once
 
+#include "interpreter/world_services.h"
 #include "values/object_record.h"
 
 namespace corvane {
@@ -15,10 +16,6 @@ inline object master_loading_placeholder;
 
 /// The object of that name with its program in memory, or null. Never loads, and runs no VXC code.
 object* find_object(std::string_view name);
-
-/// As find_object, but loads the object if need be. Null when it was destructed in the making. Raises when it
-/// cannot be loaded.
-object* find_or_load_object(std::string_view name);
 
 /// A new clone of the blueprint of that name, which is loaded if need be. Null when either was destructed in the
 /// making.

@@ -2,6 +2,7 @@
 
 #include "files/garbage_collector.h"
 #include "files/swap.h"
+#include "interpreter/command_giver.h"
 #include "interpreter/eval_cost.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/machine.h"
@@ -19,7 +20,6 @@
 #include "values/reserves.h"
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"
-#include "world/command_giver.h"
 #include "world/commands.h"
 #include "world/destruction.h"
 #include "world/heart_beat.h"

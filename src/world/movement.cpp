@@ -2,11 +2,11 @@
 
 #include "config/mode.h"
 #include "interpreter/apply.h"
+#include "interpreter/command_giver.h"
 #include "values/messages.h"
 #include "values/runtime_error.h"
 #include "values/value_stack.h"
 #include "values/wrapping.h"
-#include "world/command_giver.h"
 #include "world/inventory.h"
 #include "world/sentences.h"
 

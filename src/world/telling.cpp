@@ -1,12 +1,12 @@
 #include "world/telling.h"
 
 #include "interpreter/apply.h"
+#include "interpreter/command_giver.h"
 #include "interpreter/trace.h"
 #include "users/interactive.h"
 #include "values/messages.h"
 #include "values/runtime_error.h"
 #include "values/value_stack.h"
-#include "world/command_giver.h"
 #include "world/object_list.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "interpreter/apply.h"
+#include "interpreter/command_giver.h"
 #include "interpreter/efun_arguments.h"
-#include "world/command_giver.h"
 #include "world/telling.h"
 
 #include <algorithm>

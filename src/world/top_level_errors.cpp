@@ -1,12 +1,12 @@
 // What the world does about an error that has ended a job. The stacks are empty by now.
 
+#include "interpreter/command_giver.h"
 #include "interpreter/error_context.h"
 #include "interpreter/error_report.h"
 #include "interpreter/eval_cost.h"
 #include "values/messages.h"
 #include "values/scoped_value.h"
 #include "values/value_stack.h"
-#include "world/command_giver.h"
 #include "world/heart_beat.h"
 #include "world/object_names.h"
 #include "world/wizlist.h"

@@ -1,5 +1,6 @@
 #include "users/ed/ed.h"
 
+#include "interpreter/command_giver.h"
 #include "interpreter/master.h"
 #include "users/ed/ed_commands.h"
 #include "users/ed/ed_files.h"
@@ -10,7 +11,6 @@
 #include "values/messages.h"
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"
-#include "world/command_giver.h"
 
 #include <new>
 

@@ -1,9 +1,9 @@
 #include "users/ed/ed_buffer.h"
 
 #include "compiler/character_classes.h"
+#include "interpreter/command_giver.h"
 #include "users/output.h"
 #include "users/prompt.h"
-#include "world/command_giver.h"
 
 #include <cstdarg>
 #include <cstdio>
