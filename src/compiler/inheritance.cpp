@@ -56,7 +56,7 @@ std::uint32_t inherited_variable_flags(std::uint32_t flags, function_word modifi
 /// What a variable holds in the inherited object now is its initial value here, if it is plain data.
 svalue inherited_initial_value(const inherit_source& source, int index)
 {
-    if ((source.prog.variables()[index].flags & FUNC_VARARGS) == 0 || source.ob.destructed())
+    if (!has_initial_value(source.prog.variables()[index]) || source.ob.destructed())
         return zero_svalue;
     const svalue& value = source.ob.variables()[index];
     switch (value.type) {
@@ -168,7 +168,9 @@ std::optional<inherited_function> search_inherits(std::string_view qualifier, sh
 
 inherit_modifiers add_inherit_modifiers(inherit_modifiers so_far, function_word for_both)
 {
-    return {so_far.of_functions | for_both, so_far.of_variables | for_both};
+    so_far.of_functions |= for_both;
+    so_far.of_variables |= for_both;
+    return so_far;
 }
 
 inherit_modifiers add_qualified_modifiers(inherit_modifiers so_far, const declaration& group)
@@ -181,17 +183,19 @@ inherit_modifiers add_qualified_modifiers(inherit_modifiers so_far, const declar
     else if (word == "variables")
         so_far.of_variables |= group.modifiers;
     else
-        print_compile_error("Unrecognized inheritance modifier qualifier");
+        so_far.has_unknown_qualifier = true;
     return so_far;
 }
 
 void inherit_file(shared_string file_name, inherit_modifiers modifiers)
 {
+    if (modifiers.has_unknown_qualifier)
+        print_compile_error("Unrecognized inheritance modifier qualifier");
     if (has_function_bodies())
         print_compile_error("illegal to inherit after defining functions\n");
 
     object* ob = nullptr;
-    if (!run_without_raising([&] { ob = find_object_to_inherit(file_name.view()); }))
+    if (!run_without_raising([&] { ob = find_loaded_object(file_name.view()); }))
         stop_for_want_of_memory();
     if (compile_stopped)
         return;

@@ -14,6 +14,9 @@ namespace corvane {
 struct inherit_modifiers {
     function_word of_functions;
     function_word of_variables;
+
+    /// Reported only if `inherit` follows: any other run of words is a plain syntax error.
+    bool has_unknown_qualifier;
 };
 
 inherit_modifiers add_inherit_modifiers(inherit_modifiers so_far, function_word for_both);

@@ -27,8 +27,12 @@ struct selector {
 };
 
 constexpr selector selectors[] = {
-    {OP_INDEX, {OP_INDEX_LVALUE, OP_PROTECTED_INDEX_LVALUE}, {OP_PUSH_INDEXED_LVALUE, OP_PUSH_PROTECTED_INDEXED_LVALUE}},
-    {OP_RINDEX, {OP_RINDEX_LVALUE, OP_PROTECTED_RINDEX_LVALUE}, {OP_PUSH_RINDEXED_LVALUE, OP_PUSH_PROTECTED_RINDEXED_LVALUE}},
+    {OP_INDEX,
+     {OP_INDEX_LVALUE, OP_PROTECTED_INDEX_LVALUE},
+     {OP_PUSH_INDEXED_LVALUE, OP_PUSH_PROTECTED_INDEXED_LVALUE}},
+    {OP_RINDEX,
+     {OP_RINDEX_LVALUE, OP_PROTECTED_RINDEX_LVALUE},
+     {OP_PUSH_RINDEXED_LVALUE, OP_PUSH_PROTECTED_RINDEXED_LVALUE}},
     {OP_MAP_INDEX, {}, {OP_PUSH_INDEXED_MAP_LVALUE, OP_PUSH_PROTECTED_INDEXED_MAP_LVALUE}},
     {OP_RANGE, {OP_RANGE_LVALUE, OP_PROTECTED_RANGE_LVALUE}, {}},
     {OP_NR_RANGE, {OP_NR_RANGE_LVALUE, OP_PROTECTED_NR_RANGE_LVALUE}, {}},
@@ -84,12 +88,13 @@ expression emit_selection(const expression& container, instruction operation, in
         selected.forms = forms.from_lvalue;
     }
     emit_instruction(operation);
-    return {container.start, exact_types ? type : TYPE_MIXED, OP_NONE, add_place(selected)};
+    return {container.start, type, OP_NONE, add_place(selected)};
 }
 
 expression emit_element(const expression& container, instruction operation, int operands, std::optional<type_code> type)
 {
-    const expression element = emit_selection(container, operation, operands, type.value_or(TYPE_MIXED));
+    // Unchecked code may have put anything into the container.
+    const expression element = emit_selection(container, operation, operands, exact_types && type ? *type : TYPE_MIXED);
     places[element.place].is_ill_typed = !type;
     return element;
 }
@@ -150,7 +155,8 @@ expression emit_variable(const identifier_entry& name)
 
     const global_variable variable = verify_declared(name);
     if (variable.is_virtual)
-        return emit_variable_access(variable.type, OP_VIRTUAL_VARIABLE, OP_PUSH_VIRTUAL_VARIABLE_LVALUE, variable.index);
+        return emit_variable_access(variable.type, OP_VIRTUAL_VARIABLE, OP_PUSH_VIRTUAL_VARIABLE_LVALUE,
+                                    variable.index);
     return emit_variable_access(variable.type, OP_IDENTIFIER, OP_PUSH_IDENTIFIER_LVALUE, variable.index);
 }
 

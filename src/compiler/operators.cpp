@@ -99,7 +99,7 @@ expression emit_addition(const expression& left, const expression& right)
 
 expression emit_minus(const expression& operand)
 {
-    const bool is_number = may_be(operand.type, TYPE_INT) || operand.type == TYPE_FLOAT;
+    const bool is_number = may_be_number(operand.type);
     check_type(is_number, "Bad argument to unary '-'");
     return with_type(emit_negation(operand), is_number ? operand.type : TYPE_MIXED);
 }

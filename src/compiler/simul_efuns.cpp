@@ -2,13 +2,14 @@
 
 #include "compiler/character_classes.h"
 #include "compiler/compile_errors.h"
+#include "compiler/compile_services.h"
 #include "compiler/identifiers.h"
-#include "interpreter/master.h"
 #include "values/array.h"
 #include "values/gc_services.h"
+#include "values/object_record.h"
 #include "values/runtime_error.h"
-#include "world/loader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -116,7 +117,7 @@ bool keep_file_names(const svalue* answer)
 object* ask_master_for_object()
 {
     const bool is_starting = std::exchange(is_first_load, false);
-    const svalue* const answer = apply_master_ob("get_simul_efun", 0);
+    const svalue* const answer = ask_master_for_simul_efun_files();
 
     // The master may have used a simul_efun, and so have loaded a table in the meantime.
     retire_all_numbers();
@@ -124,7 +125,7 @@ object* ask_master_for_object()
         std::fputs("No simul_efun\n", stderr);
         return nullptr;
     }
-    object* const ob = find_object(file_name.view());
+    object* const ob = find_loaded_object(file_name.view());
     if (!ob) {
         std::fprintf(stderr, "The simul_efun file %s was not loaded.\n", file_name.c_str());
         std::fputs("The function get_simul_efun in master.c must load it.\n", stderr);
@@ -132,18 +133,6 @@ object* ask_master_for_object()
             std::exit(EXIT_FAILURE);
     }
     return ob;
-}
-
-/// Never raises, as nothing may in the middle of a compile: a destructed master is not loaded, and gives no answer.
-const svalue* ask_master_for_bypass(shared_string name)
-{
-    const shared_string file = share_string(current_file_name);
-    if (!file)
-        return nullptr;
-    push_unowned_string("nomask simul_efun");
-    push_value(shared_string_value(file));
-    push_shared_string_ref(name);
-    return apply_with_error_recovery("privilege_violation", *master_ob, 3);
 }
 
 } // namespace
@@ -193,12 +182,8 @@ bool may_bypass_simul_efun(const identifier_entry& name)
 {
     if (name.simul_efun == identifier_entry::none || (simul_efun_table[name.simul_efun].flags & FUNC_NOMASK) == 0)
         return true;
-    if (!master_ob)
-        return true;
-
-    const svalue* const answer = ask_master_for_bypass(name.name);
-    if (answer && answer->type == T_INT && answer->payload >= 0)
-        return answer->payload > 0;
+    if (const std::optional<int> answer = ask_master_for_bypass(name.name); answer && *answer >= 0)
+        return *answer > 0;
     compile_error_formatted("Privilege violation: nomask simul_efun %s", name.name.c_str());
     return false;
 }

@@ -20,11 +20,6 @@ bool fits_efun_type(type_code type, type_code accepted)
     return type == accepted;
 }
 
-bool may_be_number(type_code type)
-{
-    return may_be(type, TYPE_INT) || type == TYPE_FLOAT;
-}
-
 bool may_be_array(type_code type)
 {
     return type == TYPE_MIXED || is_array_type(type);
@@ -52,20 +47,19 @@ void check_comparison(type_code left, type_code right, const char* message)
 
 type_code intersection_type(type_code left, type_code right)
 {
-    if (!exact_types || (left == TYPE_MIXED && right == TYPE_MIXED))
+    if (left == TYPE_MIXED && right == TYPE_MIXED)
         return TYPE_MIXED;
     if (may_be(left, TYPE_INT) && may_be(right, TYPE_INT))
         return TYPE_INT;
     if (may_be_array(left) && may_be_array(right) && type_codes_compatible(left, right))
         return TYPE_MIXED_ARRAY;
-    compile_error_formatted("Incompatible types for arguments to & %s", type_pair_name(left, right).c_str());
+    if (exact_types)
+        compile_error_formatted("Incompatible types for arguments to & %s", type_pair_name(left, right).c_str());
     return TYPE_MIXED;
 }
 
 type_code difference_type(type_code left, type_code right)
 {
-    if (!exact_types)
-        return TYPE_MIXED;
     if (may_be_number(left) && may_be_number(right)) {
         if (left == TYPE_FLOAT || right == TYPE_FLOAT)
             return TYPE_FLOAT;
@@ -79,8 +73,8 @@ type_code difference_type(type_code left, type_code right)
     const auto can_subtract = [](type_code type) {
         return may_be_number(type) || type == TYPE_MAPPING || is_array_type(type);
     };
-    print_compile_error(can_subtract(left) && can_subtract(right) ? "Arguments to '-' don't match"
-                                                                  : "Bad arguments to '-'");
+    check_type(false,
+               can_subtract(left) && can_subtract(right) ? "Arguments to '-' don't match" : "Bad arguments to '-'");
     return TYPE_MIXED;
 }
 

@@ -36,6 +36,11 @@ constexpr bool may_be(type_code type, type_code wanted)
     return type == wanted || type == TYPE_MIXED;
 }
 
+constexpr bool may_be_number(type_code type)
+{
+    return may_be(type, TYPE_INT) || type == TYPE_FLOAT;
+}
+
 /// Whether one may be assigned to the other. The unknown type fits nothing: such a value has to be cast.
 bool type_codes_compatible(type_code first, type_code second);
 

@@ -51,7 +51,7 @@ std::vector<listed_function> all_functions(program& prog)
     std::vector<listed_function> functions;
     for (int index = 0; index < prog.num_funcs; ++index) {
         const function_location found = locate_function(prog, index);
-        function_word flags = (prog.functions()[index] & ~code_offset_mask) | FUNC_HIDDEN;
+        function_word flags = (prog.functions()[index] & ~(code_offset_mask | FUNC_VIRTUAL)) | FUNC_HIDDEN;
         if ((flags & FUNC_INHERITED) != 0)
             flags |= LISTED_AS_INHERITED;
         if (found.header.is_undefined())

@@ -1,5 +1,6 @@
 #include "compiler/compile_services.h"
 
+#include "compiler/compile_errors.h"
 #include "interpreter/closure.h"
 #include "interpreter/error_context.h"
 #include "interpreter/master.h"
@@ -9,7 +10,7 @@
 
 namespace corvane {
 
-object* find_object_to_inherit(std::string_view name)
+object* find_loaded_object(std::string_view name)
 {
     return find_object(name);
 }
@@ -29,6 +30,27 @@ void pass_on_compile_error(const char* file, int line, const char* message, bool
     report_compile_error(file, line, message);
     if (is_first)
         record_wizard_error(file, message, line);
+}
+
+const svalue* ask_master_for_simul_efun_files()
+{
+    return apply_master_ob("get_simul_efun", 0);
+}
+
+std::optional<int> ask_master_for_bypass(shared_string name)
+{
+    if (!master_ob)
+        return 1;
+    const shared_string file = share_string(current_file_name);
+    if (!file)
+        return std::nullopt;
+    push_unowned_string("nomask simul_efun");
+    push_value(shared_string_value(file));
+    push_shared_string_ref(name);
+
+    // A destructed master cannot be loaded again in the middle of a compile, so it gives no answer.
+    const svalue* const answer = apply_with_error_recovery("privilege_violation", *master_ob, 3);
+    return answer && answer->type == T_INT ? std::optional{answer->payload} : std::nullopt;
 }
 
 bool run_without_raising(void (*work)(void* context), void* context)

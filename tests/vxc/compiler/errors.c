@@ -28,6 +28,7 @@ void test_declarations() {
         "varargs int x;", 1, "can't declare a variable as varargs",
         "virtual int x;", 1, "syntax error",
         "int x\nint y;", 2, "syntax error",
+        "these are just some words in a row;", 1, "syntax error",
         "int x += 1;", 1, "Illegal initialization",
         "nomask int x;\nint x;", 2, "Illegal to redefine 'nomask' variable \"x\"",
         "int f(a) {}", 1, "Missing type for argument",

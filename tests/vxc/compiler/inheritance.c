@@ -26,6 +26,7 @@ void test_which_of_two_functions_wins() {
     ob = make("joins", "int given(); inherit <wants\"; inherit <gives\"; int late() { return never(); }");
     expect(ob->ask(), ({ 2, 2, 2, 1 }));
     expect(ob->own(), 2);
+    expect_text(read_file("/debug.log"), "Misplaced prototype for given in scratch/joins.c\n");
     expect_error(catch(ob->late()), "Undefined function: never");
 }
 

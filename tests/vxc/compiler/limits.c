@@ -1,14 +1,7 @@
 // Programs that are huge, deep or senseless either run correctly or are refused.
 // options: -E100000000
 #include <test.h>
-
-string times(string text, int count) {
-    string half;
-    if (count == 0)
-        return "";
-    half = times(text, count / 2);
-    return half + half + (count & 1 ? text : "");
-}
+#include <sources.h>
 
 // `count` lines, with the line's number for the %d.
 string numbered(string format, int count) {
@@ -21,7 +14,7 @@ string numbered(string format, int count) {
 }
 
 // Statements that take 30 bytes a line.
-string code(int bytes) { return times("n++;n++;n++;n++;n++;n--;n--;n--;n--;n--;\n", bytes / 30); }
+string code(int bytes) { return repeated("n++;n++;n++;n++;n++;n--;n--;n--;n--;n--;\n", bytes / 30); }
 
 void test_code_far_into_a_program() {
     string far;
@@ -56,12 +49,14 @@ void test_full_tables() {
     expect(load_source(numbered("int v%d;", 256) + "f() { v255 = 3; return v255 + v0; }")->f(), 3);
     expect_text(compile_errors(numbered("int v%d;", 257)), "Too many variables");
     expect_text(compile_errors("f(n) {" + code(1050000) + "}"), "Program too large");
-    expect_text(compile_errors("f() { ({" + times("1,\n", 3001) + "}); }"), "Illegal array size");
-    expect_text(compile_errors("mixed a = ({" + times("1,\n", 3001) + "});"), "Illegal array size");
-    expect_text(compile_errors("f() { " + times("'", 256) + "x; }"), "Too many quotes");
+    expect_text(compile_errors("f() { ({" + repeated("1,\n", 3001) + "}); }"), "Illegal array size");
+    expect_text(compile_errors("mixed a = ({" + repeated("1,\n", 3001) + "});"), "Illegal array size");
+    expect_text(compile_errors("f() { ([" + repeated("1:1,\n", 65536) + "]); }"), "Illegal mapping size");
+    expect_text(compile_errors("f() { " + repeated("'", 256) + "x; }"), "Too many quotes");
 
     write_source("/scratch/wide", numbered("f%d() {}", 1000));
-    expect_text(compile_errors(times("inherit \"/scratch/wide\";\n", 66)), "Too many functions");
+    expect_text(compile_errors(repeated("inherit \"/scratch/wide\";\n", 66)), "Too many functions");
+    expect_text(compile_errors(repeated("inherit \"/scratch/wide\";\n", 33) + "heart_beat() {}"), "Too many functions");
 }
 
 void test_a_full_string_table() {
@@ -76,11 +71,11 @@ void test_a_full_string_table() {
 }
 
 void test_argument_counts() {
-    expect(load_source("g(a) { return a; } f() { return g(" + times("4,\n", 254) + "1); }")->f(), 4);
-    expect_text(compile_errors("f() { f(" + times("1,\n", 255) + "1); }"), "Too many arguments to f");
-    expect_text(compile_errors("f(o) { o->g(" + times("1,\n", 253) + "1); }"), "Too many arguments to g");
-    expect_text(compile_errors("f() { printf(" + times("1,\n", 255) + "1); }"), "Too many arguments to printf");
-    expect_text(compile_errors("f(a) { sscanf(a, a" + times(",a\n", 254) + "); }"), "Too many arguments to sscanf");
+    expect(load_source("g(a) { return a; } f() { return g(" + repeated("4,\n", 254) + "1); }")->f(), 4);
+    expect_text(compile_errors("f() { f(" + repeated("1,\n", 255) + "1); }"), "Too many arguments to f");
+    expect_text(compile_errors("f(o) { o->g(" + repeated("1,\n", 253) + "1); }"), "Too many arguments to g");
+    expect_text(compile_errors("f() { printf(" + repeated("1,\n", 255) + "1); }"), "Too many arguments to printf");
+    expect_text(compile_errors("f(a) { sscanf(a, a" + repeated(",a\n", 254) + "); }"), "Too many arguments to sscanf");
 }
 
 void test_deep_nesting() {
@@ -89,12 +84,12 @@ void test_deep_nesting() {
     openers = ({ "(", "({", "{", "-", "n=", "n?n:", "f(", "n[", "catch(", "if(n)", "if(n);else", "while(n)", "do",
                  "switch(n){case 1:" });
     for (i = 0; i < sizeof(openers); i++)
-        expect_text(compile_errors("f(n) {" + times(openers[i] + "\n", 3000)), "Compiler stack overflow");
-    expect_text(compile_errors("mixed a = " + times("({ \"x\",\n", 3000)), "Compiler stack overflow");
+        expect_text(compile_errors("f(n) {" + repeated(openers[i] + "\n", 3000)), "Compiler stack overflow");
+    expect_text(compile_errors("mixed a = " + repeated("({ \"x\",\n", 3000)), "Compiler stack overflow");
 
-    expect(load_source("f(n) { for (; n < 2; n++)" + times("switch (1) { case 1:\n", 100) + "continue;" +
-                       times("}\n", 100) + "return n; }")->f(0), 2);
-    expect(compile_errors("f(n) { n" + times("[0]\n", 50000) + "= n" + times("+n\n", 50000) + "; }"), "");
+    expect(load_source("f(n) { for (; n < 2; n++)" + repeated("switch (1) { case 1:\n", 100) + "continue;" +
+                       repeated("}\n", 100) + "return n; }")->f(0), 2);
+    expect(compile_errors("f(n) { n" + repeated("[0]\n", 50000) + "= n" + repeated("+n\n", 50000) + "; }"), "");
 }
 
 void test_any_tokens_in_any_order() {

@@ -1,7 +1,6 @@
 // options: -d -E10000000
 #include <test.h>
-
-string times(string text, int count) { return implode(map_array(allocate(count), lambda(0, text)), ""); }
+#include <sources.h>
 
 int heard;
 int hear(int n) { heard = heard * 10 + n; return n; }
@@ -105,7 +104,7 @@ void test_branches_of_every_length() {
     int size;
     string fill;
     for (size = 236; size < 262; size++) {
-        fill = times("n++,", size / 3) + ({ "0", "-0", "!!0" })[size % 3];
+        fill = repeated("n++,", size / 3) + ({ "0", "-0", "!!0" })[size % 3];
         expect(load_source(implode(explode(
             "f() { int n, i, r;\n"
             "for (i = 0; i < 4; i++) {\n"
@@ -132,4 +131,12 @@ void test_a_local_hides_only_a_variable() {
     int heard, time, hear;
     heard = 7;
     expect(({ heard, time() > 0, hear(1), this_object()->hear(2) }), ({ 7, 1, 1, 2 }));
+}
+
+void test_a_cast_converts_whatever_has_a_known_type() {
+    string function;
+    function = "f(int i, string s, mixed x) {"
+               "return ({ (int)s[1..], (string)(i - 1), (string)(i & 6), (int *)s[0..0], (int)x, ({int})x }); }";
+    expect(load_source(function)->f(5, "123", "4"), ({ 23, "4", "4", ({ '1', 0 }), "4", "4" }));
+    expect(load_source("mixed " + function)->f(5, "123", "4"), ({ 23, "4", "4", ({ '1', 0 }), "4", "4" }));
 }

@@ -82,5 +82,6 @@ void test_numbers_beyond_a_byte() {
     for (source = ""; i < 300; i++)
         source += "many" + i + "(a) { return a + " + i + "; }\n";
     use_simul_efuns(source);
-    expect(value_after("", "({ many0(1), many299(1), funcall(#'many298, 1) })"), ({ 1, 300, 299 }));
+    expect(value_after("", "({ many255(1), many256(1), many299(), funcall(#'many298, 1) })"), ({ 256, 257, 299, 299 }));
+    expect_text(compile_errors("f() { many256(1, 2); }"), "Too many arguments to simul_efun many256");
 }
