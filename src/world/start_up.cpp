@@ -6,6 +6,7 @@
 #include "compiler/simul_efuns.h"
 #include "interpreter/master.h"
 #include "values/array.h"
+#include "values/messages.h"
 #include "values/reserves.h"
 #include "values/runtime_error.h"
 #include "world/debug_log.h"
@@ -82,6 +83,14 @@ void inaugurate_master()
     apply_master_ob("inaugurate_master", 1);
 }
 
+void ask_master_to_preload(std::string_view file)
+{
+    push_malloced_copy(file);
+    // The apply absorbs an error, which then shows only in that the function gave no answer.
+    if (!apply_master_ob("preload", 1) && function_exists("preload", *master_ob))
+        report_anomaly();
+}
+
 [[maybe_unused]] void preload_from_master()
 {
     push_integer(epilog_option_count);
@@ -90,12 +99,8 @@ void inaugurate_master()
         return;
     const owned_value files{take_value(*answer)};
     for (const svalue& file : files.get().as_array()) {
-        if (file.type != T_STRING)
-            continue;
-        run_start_up_load([&] {
-            push_malloced_copy(file.text());
-            apply_master_ob("preload", 1);
-        });
+        if (file.type == T_STRING)
+            run_start_up_load([&] { ask_master_to_preload(file.text()); });
     }
 }
 
@@ -111,6 +116,11 @@ void preload()
 }
 
 } // namespace
+
+void report_anomaly()
+{
+    add_message("Anomaly in the fabric of world space.\n");
+}
 
 void start_game(command_line words)
 {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "interpreter/eval_cost.h"
-#include "values/messages.h"
 #include "world/main_loop.h"
 #include "world/options.h"
 
@@ -13,13 +12,16 @@ namespace corvane {
 /// Ends the program when the command line or the master is of no use.
 void start_game(command_line words);
 
+/// Tells the operator that an error has ended a load of the start-up.
+void report_anomaly();
+
 /// Loads one file of the start-up with a fresh budget. An error costs no more than that file.
 template <typename Load>
 void run_start_up_load(const Load& load)
 {
     reset_eval_cost();
     if (!run_isolated_job(load))
-        add_message("Anomaly in the fabric of world space.\n");
+        report_anomaly();
 }
 
 } // namespace corvane

@@ -98,7 +98,8 @@ class StartUp(unittest.TestCase):
         else:
             epilog = '(n) { shutdown(); write("epilog " + n + "\\n"); return ({ "/a", 5, "bad", "b.c" }); }'
             result = run(["-e", "-e"], files, epilog=epilog, preload="(file) { file->x(); }")
-            self.assert_ends(result, 0, "epilog 2\n", "made a", "Error in master_ob->preload()", "made b")
+            self.assert_ends(result, 0, "epilog 2\n", "made a", "Error in master_ob->preload()", "Anomaly", "made b")
+            self.assertEqual(result[1].count("Anomaly"), 1)
 
     @unittest.skipIf(compat_mode(), "only native mode has user ids")
     def test_a_master_without_user_ids(self):
