@@ -96,6 +96,8 @@ void dispatch_line(object& user, std::string_view line)
 
 void serve_line(object& user, std::string_view line)
 {
+    // Whatever the turn has run so far, such as another user's logon, is not this user's to pay for.
+    reset_eval_cost();
     count_command();
     current_object = nullptr;
     active_user = &user;
@@ -146,7 +148,7 @@ void run_main_loop()
     }
 }
 
-void request_shutdown()
+void shutdown()
 {
     shutdown_requested = true;
     extra_jobs_pending = true;

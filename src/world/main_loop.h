@@ -18,7 +18,7 @@ inline bool shutdown_requested = false;
 [[noreturn]] void run_main_loop();
 
 /// Asks for a shutdown at the start of the next turn.
-void request_shutdown();
+void shutdown();
 
 /// Tells the users and the master, and ends the program with status 0. Only while no VXC code runs.
 [[noreturn]] void shutdown_now();

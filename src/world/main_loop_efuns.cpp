@@ -9,7 +9,7 @@ namespace corvane {
 
 svalue* efun_shutdown(svalue* sp)
 {
-    request_shutdown();
+    shutdown();
     return drop_arguments(sp);
 }
 

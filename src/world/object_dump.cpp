@@ -2,6 +2,7 @@
 
 #include "compiler/program.h"
 #include "files/seen_table.h"
+#include "files/swap.h"
 #include "values/array.h"
 #include "values/closure_record.h"
 #include "values/mapping.h"
@@ -75,15 +76,11 @@ private:
     std::vector<svalue> unvisited_;
 };
 
-/// A swapped program is not in memory, and without it nobody knows how many variables there are.
 long size_of(object& ob)
 {
-    const program* prog = ob.program;
-    if (!prog)
-        return object_record_bytes;
-    const bool owns_program = prog->ref == 1 || !ob.has(O_CLONE);
-    return object_record_bytes + data_size{}.of({ob.variables(), prog->num_vars}) +
-           (owns_program ? prog->total_size : 0);
+    const program& prog = ob.has(O_SWAPPED) ? peek_at_swapped_program(ob) : *ob.program;
+    const bool owns_program = prog.ref == 1 || !ob.has(O_CLONE);
+    return object_record_bytes + data_size{}.of({ob.variables(), prog.num_vars}) + (owns_program ? prog.total_size : 0);
 }
 
 } // namespace

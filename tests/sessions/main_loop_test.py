@@ -18,6 +18,12 @@ class Lines(unittest.TestCase):
             self.assertIn("Division by zero", game.read("debug.log"))
             self.assertEqual(game.collect_garbage(user), "")
 
+    def test_a_command_does_not_pay_for_what_ran_before_it(self):
+        with Game({"spy.c": 'catch_tell(text) { if (text[0..1] == "% ") while (get_eval_cost() > 5000); }'}) as game:
+            user = game.connect()
+            user.run('snoop(load("/spy"), this_player());')
+            self.assertEqual(user.value("get_eval_cost() > 90000"), "1")
+
     def test_an_exclamation_mark_passes_by_an_input_to(self):
         with Game({"listener.c": LISTENER}) as game:
             user = game.connect()
@@ -104,12 +110,13 @@ class Reports(unittest.TestCase):
             mixed a, b;
             share() { a = b = ({ 1, "abcd" }); set_heart_beat(1); move_object(this_object(), "/room/start"); }
             nest() { int i; for (i = 0; i < 50000; i++) a = ({ a }); b = ([ 1: a ]); b[2] = b; }"""
-        with Game({"holder.c": holder, "idle.c": "f() {}"}, ["-E1000000"]) as game:
+        idle = "mixed a; f() { a = allocate(3000); }"
+        with Game({"holder.c": holder, "idle.c": idle}, ["-E1000000"]) as game:
             user = game.connect()
-            user.run('clone_object("/holder")->share(); "/holder"->nest(); swap(load("/idle"));')
+            user.run('clone_object("/holder")->share(); "/holder"->nest(); "/idle"->f(); swap(load("/idle"));')
             self.assertEqual(user.command("dumpallobj"), "Dumping to OBJ_DUMP ...done.\n")
             dump = game.read("OBJ_DUMP")
             size = 92 + 2 * 8 + (8 + 2 * 8) + 8
             self.assertRegex(dump, rf"(?m)^holder#\d+ +{size} ref  1 HB room/start \(0\) $")
             self.assertRegex(dump, r"(?m)^holder +80\d{4} ref  1    -- \(0\) $")
-            self.assertRegex(dump, r"(?m)^idle +92 ref  1    -- \(0\) SWAPPED$")
+            self.assertRegex(dump, r"(?m)^idle +24\d{3} ref  1    -- \(0\) SWAPPED$")
