@@ -59,6 +59,20 @@ inline int nested_error_count = 0;
 /// On its way from an error or a throw to the catch that takes it over.
 inline svalue caught_error_value{};
 
+/// Runs `work`, which runs no VXC code. False when it raised an error, which then goes unreported.
+template <typename Work>
+bool run_and_drop_error(const Work& work)
+{
+    const error_context context{ERROR_CONTEXT_CATCH};
+    try {
+        work();
+        return true;
+    } catch (const error_jump&) {
+        release_value(take_value(caught_error_value));
+        return false;
+    }
+}
+
 /// Raises an error whose message is `text`, as it stands.
 [[noreturn, gnu::cold]] void raise_error_text(std::string_view text);
 

@@ -55,14 +55,7 @@ std::optional<int> ask_master_for_bypass(shared_string name)
 
 bool run_without_raising(void (*work)(void* context), void* context)
 {
-    const error_context recovery{ERROR_CONTEXT_CATCH};
-    try {
-        work(context);
-        return true;
-    } catch (const error_jump&) {
-        release_value(take_value(caught_error_value));
-        return false;
-    }
+    return run_and_drop_error([=] { work(context); });
 }
 
 } // namespace corvane

@@ -144,11 +144,9 @@ void destruct_without_master(object& ob)
 
 bool disconnect_a_destructed_user()
 {
-    if (!destructed_object_list)
-        return false;
-    for (const interactive* user : user_slots) {
-        if (user && user->user_object->destructed()) {
-            remove_interactive(*user->user_object);
+    for (object* ob = destructed_object_list; ob; ob = ob->next_all) {
+        if (ob->interactive) {
+            remove_interactive(*ob);
             return true;
         }
     }

@@ -20,40 +20,53 @@ namespace {
 
 constexpr int heart_beat_interval_seconds = 2;
 
-object* first_beating = nullptr;
-object* last_beating = nullptr;
-int beating_count = 0;
+struct heart_beat_queue {
+    object* head = nullptr;
+    object* tail = nullptr;
+    int count = 0;
+
+    void append(object& ob)
+    {
+        if (tail)
+            tail->next_heart_beat = &ob;
+        else
+            head = &ob;
+        tail = &ob;
+        ++count;
+    }
+
+    void remove(object& ob)
+    {
+        object* previous = nullptr;
+        for (object* other = head; other != &ob; other = other->next_heart_beat) {
+            if (!other)
+                fatal_error("Couldn't find enabled object in heart beat list!");
+            previous = other;
+        }
+        object* next = std::exchange(ob.next_heart_beat, nullptr);
+        if (previous)
+            previous->next_heart_beat = next;
+        else
+            head = next;
+        if (!next)
+            tail = previous;
+        --count;
+    }
+
+    /// Sends the first object to the back, and returns it.
+    object& rotate()
+    {
+        object& first = *head;
+        remove(first);
+        append(first);
+        return first;
+    }
+};
+
+heart_beat_queue heart_beat_list;
 
 int cycles_started = 0;
 double percentage_reached = 100.0;
-
-void append(object& ob)
-{
-    if (last_beating)
-        last_beating->next_heart_beat = &ob;
-    else
-        first_beating = &ob;
-    last_beating = &ob;
-    ++beating_count;
-}
-
-void unlink(object& ob)
-{
-    object* previous = nullptr;
-    for (object* other = first_beating; other != &ob; other = other->next_heart_beat) {
-        if (!other)
-            fatal_error("Couldn't find enabled object in heart beat list!");
-        previous = other;
-    }
-    object* next = std::exchange(ob.next_heart_beat, nullptr);
-    if (previous)
-        previous->next_heart_beat = next;
-    else
-        first_beating = next;
-    if (!next)
-        last_beating = previous;
-    --beating_count;
-}
 
 void call_heart_beat(object& ob)
 {
@@ -75,14 +88,11 @@ void call_heart_beats()
 {
     ++cycles_started;
     int called = 0;
-    for (poll_alarm(); called < beating_count && !heart_beat_alarm; poll_alarm()) {
+    for (poll_alarm(); called < heart_beat_list.count && !heart_beat_alarm; poll_alarm()) {
         ++called;
-        object& ob = *first_beating;
-        unlink(ob);
-        append(ob);
-        call_heart_beat(ob);
+        call_heart_beat(heart_beat_list.rotate());
     }
-    percentage_reached = beating_count == 0 ? 100.0 : 100.0 * called / beating_count;
+    percentage_reached = heart_beat_list.count == 0 ? 100.0 : 100.0 * called / heart_beat_list.count;
 }
 
 } // namespace
@@ -95,7 +105,7 @@ void run_heart_beat_cycle()
     driver_time = read_driver_clock();
     active_user = nullptr;
 
-    if (user_count > 0 && beating_count > 0)
+    if (user_count > 0 && heart_beat_list.count > 0)
         call_heart_beats();
     current_object = nullptr;
     look_for_objects_to_swap();
@@ -114,18 +124,18 @@ bool set_heart_beat(object& ob, bool on)
         return false;
     if (on) {
         ob.set(O_HEART_BEAT);
-        append(ob);
+        heart_beat_list.append(ob);
     } else {
         ob.clear(O_HEART_BEAT);
-        unlink(ob);
+        heart_beat_list.remove(ob);
     }
     return true;
 }
 
 array& heart_beat_info()
 {
-    array& objects = allocate(beating_count);
-    object* ob = first_beating;
+    array& objects = allocate(heart_beat_list.count);
+    object* ob = heart_beat_list.head;
     for (svalue& item : objects) {
         item = new_object_value(ob);
         ob = ob->next_heart_beat;
@@ -137,7 +147,7 @@ void heart_beat_statistics()
 {
     add_message("\nHeart beat information:\n");
     add_message("-----------------------\n");
-    add_message("Number of objects with heart beat: %d, starts: %d\n", beating_count, cycles_started);
+    add_message("Number of objects with heart beat: %d, starts: %d\n", heart_beat_list.count, cycles_started);
     add_message("Percentage of HB calls completed last time: %.2f\n", percentage_reached);
 }
 

@@ -21,13 +21,6 @@ namespace {
 constexpr std::size_t max_written_length = 9500;
 constexpr const char* shout_log = "log/SHOUTS";
 
-/// False when `ob` has no catch_tell.
-bool call_catch_tell(object& ob, std::string_view text)
-{
-    push_malloced_copy(text);
-    return apply_function("catch_tell", ob, 1) != nullptr;
-}
-
 void print_string_to_command_giver(std::string_view text)
 {
     if (text.size() > max_written_length)
@@ -60,7 +53,7 @@ std::optional<std::string> shouter_name()
 
 void log_shout(const std::string& name, const std::string& text)
 {
-    if (std::FILE* const log = std::fopen(shout_log, "a")) {
+    if (std::FILE* const log = std::fopen(shout_log, "ae")) {
         std::fprintf(log, "%s: %s\n", name.c_str(), text.c_str());
         std::fclose(log);
     }
@@ -78,9 +71,10 @@ std::vector<object*> connected_objects()
 
 } // namespace
 
-void send_catch_tell(object& ob, std::string_view text)
+bool send_catch_tell(object& ob, std::string_view text)
 {
-    call_catch_tell(ob, text);
+    push_malloced_copy(text);
+    return apply_function("catch_tell", ob, 1) != nullptr;
 }
 
 bool interactive_catch_tell(object& ob, std::string_view text)
@@ -90,7 +84,7 @@ bool interactive_catch_tell(object& ob, std::string_view text)
         return false;
 
     active_trace_bits |= user.trace_flags;
-    if (call_catch_tell(ob, text))
+    if (send_catch_tell(ob, text))
         return true;
 
     // A call from a shadow passes over that shadow, which may have the function itself.

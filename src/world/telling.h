@@ -9,8 +9,8 @@
 
 namespace corvane {
 
-/// Calls catch_tell in `ob`, if it has one, with a copy of `text`.
-void send_catch_tell(object& ob, std::string_view text);
+/// Calls catch_tell in `ob` with a copy of `text`. False when it has no such function.
+bool send_catch_tell(object& ob, std::string_view text);
 
 /// Offers the connected `ob` a text that is on its way to it. True when its catch_tell took the text.
 bool interactive_catch_tell(object& ob, std::string_view text);

@@ -53,18 +53,7 @@ std::string source_path(std::string_view file)
     return path;
 }
 
-/// As add_wizlist_entry, for those who are already busy with an error: null when memory is short.
-wizlist_entry* try_add_wizlist_entry(std::string_view name)
-{
-    const error_context recovery{ERROR_CONTEXT_CATCH};
-    try {
-        return &add_wizlist_entry(name);
-    } catch (const error_jump&) {
-        release_value(std::exchange(caught_error_value, {}));
-        return nullptr;
-    }
-}
-
+/// Null when the master names none, or memory is short.
 wizlist_entry* wizard_responsible_for(std::string_view file)
 {
     char* argument = copy_string(file);
@@ -72,9 +61,10 @@ wizlist_entry* wizard_responsible_for(std::string_view file)
         return nullptr;
     push_value(malloced_string_value(argument));
     const svalue* answer = apply_master_ob("get_wiz_name", 1);
-    if (!answer || answer->type != T_STRING)
-        return nullptr;
-    return try_add_wizlist_entry(answer->text().substr(0, max_wizard_name_length));
+    wizlist_entry* wizard = nullptr;
+    if (answer && answer->type == T_STRING)
+        run_and_drop_error([&] { wizard = &add_wizlist_entry(answer->text().substr(0, max_wizard_name_length)); });
+    return wizard;
 }
 
 void forget_error(wizlist_entry& wizard)

@@ -107,6 +107,16 @@ class HeartBeats(TimedGame):
         wait_until(lambda: not (self.clock.parent / "later").exists(), "the slow heart beat")
         self.assertEqual(self.after(2), ["a:beat", "b:beat", "c:beat", "a:beat"])
 
+    def test_they_rest_while_nobody_is_connected_but_call_outs_do_not(self):
+        self.start()
+        self.do("""actor("a")->beat()->plan("due", lambda(0, ({ #'write_file, "/ran", "yes" })))->later(1, "due");""")
+        self.user.send("run destruct(this_player());")
+        self.user.expect("Closing down.\n")
+        self.set_clock(self.now + 2)
+        wait_until((self.game.mudlib / "ran").exists, "the call_out")
+        self.user = self.game.connect()
+        self.assertEqual(self.after(2), ["a:due", "a:beat"])
+
     def test_time_stands_still_with_the_option_t(self):
         self.start(options=["-t"])
         self.do('actor("a")->beat()->later(1, "due");')
