@@ -90,7 +90,8 @@ struct loop_registers {
         } else if (place.type == T_STRING && place.subtype == STR_SHARED) {
             reference_shared_string(place.as_shared());
             push(place);
-        } else if (place.type == T_STRING && ticks < -max_borrowing_distance && may_borrow_string(pc)) {
+        } else if (place.type == T_STRING && place.subtype == STR_MALLOCED && ticks < -max_borrowing_distance &&
+                   may_borrow_string(pc)) {
             push({T_STRING, STR_BORROWED, place.payload});
         } else {
             save();
