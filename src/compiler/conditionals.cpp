@@ -3,6 +3,7 @@
 #include "compiler/comments.h"
 #include "compiler/if_expression.h"
 #include "compiler/source_input.h"
+#include "values/scoped_value.h"
 
 #include <vector>
 
@@ -30,6 +31,7 @@ branch_end skip_conditional_lines()
     for (int depth = 0;; take_rest_of_line()) {
         end_line();
         if (at_end_of_file()) {
+            const scoped_value last_line{current_line, current_line - 1};
             lexer_error("Unexpected end of file while skipping");
             return branch_end::at_endif;
         }

@@ -5,6 +5,7 @@
 #include "compiler/conditionals.h"
 #include "compiler/directives.h"
 #include "compiler/identifiers.h"
+#include "compiler/line_numbers.h"
 #include "compiler/literals.h"
 #include "compiler/macro_expansion.h"
 #include "compiler/pragmas.h"
@@ -15,8 +16,13 @@ namespace {
 
 constexpr char control_z = 26;
 
+struct token_on_line {
+    token scanned;
+    int line;
+};
+
 /// The token that had to be scanned to see that no more string literals follow.
-std::optional<token> token_behind_string;
+std::optional<token_on_line> token_behind_string;
 
 /// Passes the character at the input if it is `c`.
 bool take(char c)
@@ -191,10 +197,16 @@ token scan_token()
 token scan_adjacent_strings()
 {
     std::string text;
-    do {
+    scan_string(text);
+    const source_position first_literal = current_source_position();
+    token behind = scan_token();
+    for (; behind.kind == TOKEN_STRING; behind = scan_token())
         scan_string(text);
-        token_behind_string = scan_token();
-    } while (token_behind_string->kind == TOKEN_STRING);
+    token_behind_string = {behind, current_line};
+
+    // A string that is out of place is reported on its own line, not on that of what follows.
+    if (first_literal.include_file == current_source_position().include_file)
+        current_line = first_literal.line;
     return text_token(TOKEN_STRING, text);
 }
 
@@ -209,8 +221,10 @@ void begin_lexing_file(int descriptor)
 
 token next_token()
 {
-    if (token_behind_string)
-        return *std::exchange(token_behind_string, std::nullopt);
+    if (token_behind_string) {
+        current_line = token_behind_string->line;
+        return std::exchange(token_behind_string, std::nullopt)->scanned;
+    }
     const token next = scan_token();
     return next.kind == TOKEN_STRING ? scan_adjacent_strings() : next;
 }

@@ -56,6 +56,12 @@ std::ptrdiff_t room_in_front()
     return input_position - (std::end(lexer_buffer) - buffer_size);
 }
 
+void grow_lexer_buffer()
+{
+    buffer_size = std::min(2 * buffer_size, max_buffer_size);
+    std::fputs("reallocating defbuf.\n", stderr);
+}
+
 void stop_input(const char* message)
 {
     if (!std::exchange(input_stopped, true))
@@ -202,10 +208,8 @@ void open_main_input(int descriptor)
 // A file needs its window and as much again for an unfinished line; a third share is left for its macros if possible.
 bool make_room_for_include()
 {
-    if (room_in_front() < 3 * window_size && buffer_size < max_buffer_size) {
-        buffer_size = std::min(2 * buffer_size, max_buffer_size);
-        std::fputs("reallocating defbuf.\n", stderr);
-    }
+    if (room_in_front() < 3 * window_size && buffer_size < max_buffer_size)
+        grow_lexer_buffer();
     if (room_in_front() < 2 * window_size) {
         lexer_error("Maximum total buffer size exceeded");
         return false;

@@ -63,6 +63,7 @@ int text_reader::peek()
 {
     if (unread_.empty()) {
         const std::int64_t count = file_.read(buffer_);
+        has_failed_ |= count < 0;
         if (count <= 0)
             return end_of_file;
         unread_ = {buffer_.data(), static_cast<std::size_t>(count)};

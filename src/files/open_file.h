@@ -54,12 +54,16 @@ public:
 
     bool at_end() { return peek() == end_of_file; }
 
+    /// Whether the end came early, because of a read error.
+    bool has_failed() const { return has_failed_; }
+
 private:
     int peek();
 
     const open_file& file_;
     std::array<char, 8192> buffer_{};
     std::string_view unread_;
+    bool has_failed_ = false;
 };
 
 } // namespace corvane

@@ -48,6 +48,7 @@ class Commands(EditorTest):
             "1,2,3p": "two\nthree\n",
             "3ka\n'a,'a+1p": "three\nfour\n",
             "$\n": "five\n" + FAILED,
+            "1c\n.\np": "two\n",
             "/(/": "ed: unmatched ()\n" + FAILED,
         }
         wrong = ["6p", "0p", "3,2p", "1-2p", "99999999999999999999p", "'Ap", "/six/", "//", "px", "1Q", "2,4m3", "wq", "y"]
@@ -189,7 +190,7 @@ f(a,
     if (a)
         g('sym, #'({, '({ "}" }));
     else if (b) {
-        // note {
+  // note {
         while (a--)
             b++;
     } else
@@ -218,7 +219,7 @@ class Indenter(EditorTest):
         return editor.saved_text()
 
     def test_layout(self):
-        kept = ("#", "      x", "   y")
+        kept = ("#", "      x", "   y", "  //")
         shifted = [line if line.startswith(kept) else "   " + line for line in LAID_OUT.expandtabs().splitlines()]
         self.assertEqual(self.indented("\n".join(shifted) + "\n"), LAID_OUT)
 

@@ -60,13 +60,17 @@ class EditorSafety(unittest.TestCase):
     def test_files_and_names(self):
         editor = self.edit(name="scratch/fresh")
         self.assertEqual(editor.greeting, " isn't readable.\n/scratch/fresh, 0 lines\n")
-        self.assertEqual(editor.type("r scratch/text", "q", "e scratch/other"), "File has been changed.\n" * 2)
+        self.assertEqual(editor.type("r scratch/text", "q", "1q", "e scratch/other"), "File has been changed.\n" * 3)
         self.assertEqual(editor.type("w", "W /scratch/other"), '"scratch/fresh" 1 lines 4 bytes\n"scratch/other" 1 lines 4 bytes\n')
         self.assertEqual(editor.type("e scratch/other", "f", "1,$p"), "scratch/other\nother\nold\n")
         self.assertEqual(editor.type("E scratch/none", "f", "$="), " isn't readable.\n" + FAILED + "scratch/other\n2\n")
         self.assertIn("Illegal path", editor.type("w ../outside"))
         self.assertEqual(editor.type("f scratch/third", "x"), '"scratch/third" 2 lines 10 bytes\nExit from ed.\n')
         self.assertEqual(self.game.read("scratch/fresh"), "old\n")
+
+    def test_a_file_that_opens_but_cannot_be_read(self):
+        (self.game.mudlib / "scratch/faulty").symlink_to("/proc/self/mem")
+        self.assertEqual(self.edit().type("E scratch/faulty", "p"), " isn't readable.\n" + FAILED + "old\n")
 
     def test_starting_and_the_exit_function(self):
         self.user.run('set_prompt("% ", this_player());')

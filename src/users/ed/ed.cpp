@@ -68,7 +68,7 @@ held_editor detach_editor(interactive& user, ed_mode mode)
 }
 
 /// The exit object is the current one meanwhile, so that the function may be static.
-void call_exit_function(const ed_buffer& editor, svalue* (*apply)(const char*, object&, int))
+void call_exit_function(const ed_buffer& editor)
 {
     object* const ob = if_alive(editor.exit_object);
     if (!ob) {
@@ -76,7 +76,7 @@ void call_exit_function(const ed_buffer& editor, svalue* (*apply)(const char*, o
         return;
     }
     const scoped_value as_itself{current_object, ob};
-    apply(editor.exit_function.c_str(), *ob, 0);
+    apply_with_error_recovery(editor.exit_function.c_str(), *ob, 0);
 }
 
 constexpr std::string_view exit_message = "Exit from ed.\n";
@@ -86,7 +86,7 @@ void leave_editor(interactive& user)
     const held_editor editor = detach_editor(user, ed_mode::ended);
     command_giver = user.user_object;
     if (editor->exit_function)
-        call_exit_function(*editor, apply_function);
+        call_exit_function(*editor);
     else
         add_message_text(exit_message);
 }
@@ -113,7 +113,7 @@ void force_out(interactive& user, bool saves)
     if (saves)
         save_for_later(*editor);
     if (editor->exit_function)
-        call_exit_function(*editor, apply_with_error_recovery);
+        call_exit_function(*editor);
     else
         ed_say(*editor, exit_message);
 }

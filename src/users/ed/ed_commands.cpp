@@ -151,8 +151,6 @@ ed_result substitute_or_set(const command_call& call)
 ed_result edit_file(const command_call& call)
 {
     ed_buffer& editor = call.editor;
-    if (call.letter == 'e' && editor.changed)
-        return ed_result::unsaved_changes;
     const auto path = ed_get_file_name(editor, call.argument, file_access::read);
     const int old_lines = editor.last_line();
     if (const ed_result result = path ? ed_read_file(editor, *path, old_lines) : ed_result::failed;
@@ -168,7 +166,7 @@ ed_result edit_file(const command_call& call)
 
 ed_result name_file(const command_call& call)
 {
-    if (call.argument.empty()) {
+    if (std::all_of(call.argument.begin(), call.argument.end(), is_ed_blank)) {
         ed_printf(call.editor, "%s\n", call.editor.file_name);
         return ed_result::done;
     }
@@ -207,9 +205,9 @@ ed_result write_lines(const command_call& call)
     return call.letter == 'x' ? ed_result::leave : ed_result::done;
 }
 
-ed_result quit(const command_call& call)
+ed_result quit(const command_call&)
 {
-    return call.letter == 'q' && call.editor.changed ? ed_result::unsaved_changes : ed_result::leave;
+    return ed_result::leave;
 }
 
 ed_result indent(const command_call& call)
@@ -296,6 +294,8 @@ ed_result run_letter(ed_buffer& editor, ed_range range, std::string_view text, b
     if (text.empty())
         return go_to_line(editor, range, in_global);
     const command_call call{editor, range, text.front(), text.substr(1)};
+    if (editor.changed && (call.letter == 'e' || call.letter == 'q'))
+        return ed_result::unsaved_changes;
     for (const command& known : commands) {
         if (known.letters.find(call.letter) != std::string_view::npos && keeps_rules(call, known.rules, in_global))
             return known.run(call);

@@ -44,7 +44,6 @@ struct read_counts {
 std::string read_line(const ed_buffer& editor, text_reader& reader, read_counts& counts)
 {
     std::string line;
-    bool is_cut = false;
     for (int byte = reader.get(); byte != '\n'; byte = reader.get()) {
         if (byte == text_reader::end_of_file) {
             ed_say(editor, "[Incomplete last line]\n");
@@ -54,14 +53,21 @@ std::string read_line(const ed_buffer& editor, text_reader& reader, read_counts&
         counts.non_ascii += byte > highest_ascii;
         if (!editor.has(ED_EIGHTBIT))
             byte &= highest_ascii;
-        if (byte != '\0' && line.size() < max_ed_line_length) {
-            line += static_cast<char>(byte);
-        } else if (byte != '\0' && !std::exchange(is_cut, true)) {
+        if (byte == '\0' || line.size() == max_ed_line_length)
+            continue;
+        line += static_cast<char>(byte);
+        if (line.size() == max_ed_line_length) {
             ++counts.truncated;
             ed_say(editor, "truncating line\n");
         }
     }
     return line;
+}
+
+ed_result report_unreadable(const ed_buffer& editor)
+{
+    ed_say(editor, " isn't readable.\n");
+    return ed_result::failed;
 }
 
 void announce_counts(const ed_buffer& editor, const read_counts& counts)
@@ -156,21 +162,22 @@ ed_result ed_read_file(ed_buffer& editor, const std::string& path, int after)
     if (editor.has_ended())
         return ed_result::failed;
     const open_file file{path, O_RDONLY};
-    if (!file || !S_ISREG(file.status().st_mode)) {
-        ed_say(editor, " isn't readable.\n");
-        return ed_result::failed;
-    }
+    if (!file || !S_ISREG(file.status().st_mode))
+        return report_unreadable(editor);
 
     read_counts counts;
     int last = after;
     const scope_exit drop_unfinished{[&] { editor.lines.erase(after + 1, last); }};
-    for (text_reader reader{file}; !reader.at_end(); ++last) {
+    text_reader reader{file};
+    for (; !reader.at_end(); ++last) {
         const std::string line = read_line(editor, reader, counts);
         if (!editor.lines.insert(last, line))
             return ed_result::out_of_memory;
         ++counts.lines;
         counts.bytes += line.size() + 1;
     }
+    if (reader.has_failed())
+        return report_unreadable(editor);
     if (editor.announce_file)
         announce_counts(editor, counts);
     editor.current_line = std::exchange(last, after);

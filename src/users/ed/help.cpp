@@ -184,7 +184,7 @@ void show_help(ed_buffer& editor, std::string_view topic)
             return;
         }
     }
-    if (!topic.empty() && (is_letter(topic.front()) || topic.find_first_of("/?=") == 0)) {
+    if (!topic.empty() && (is_letter(topic.front()) || topic.find_first_of("/?") == 0)) {
         ed_say(editor, "Sorry no help yet for this command. Try again later.\n");
         return;
     }

@@ -46,14 +46,15 @@ public:
         if (rest_.empty())
             return 0;
         scan_line();
-        return std::max(old_column_ + shift_, 0);
+        return shift_is_known_ ? std::optional{std::max(old_column_ + shift_, 0)} : std::nullopt;
     }
 
     /// What was wrong with the last line, or null.
     const char* mistake() const { return mistake_; }
 
 private:
-    /// The first token of a line decides how far it moves. The later lines of a comment move with their first.
+    /// The first token of a line decides how far it moves. The later lines of a comment move with their first, and a
+    /// line that holds only a `//` comment stays where it was put.
     void begin_at(int column)
     {
         if (!std::exchange(shift_is_known_, true))
@@ -104,7 +105,6 @@ private:
             begin_at(constructs_.column());
             in_comment_ = true;
         } else if (rest_.starts_with("//")) {
-            begin_at(constructs_.column());
             rest_ = {};
         } else if (constructs_.is_full()) {
             mistake_ = "Nesting too deep in";

@@ -53,6 +53,8 @@ void begin_input(ed_buffer& editor, int after, std::optional<int> indentation)
 ed_result take_input_line(ed_buffer& editor, std::string_view line)
 {
     if (line == ".") {
+        if (editor.current_line == 0)
+            editor.current_line = std::min(1, editor.last_line());
         set_ed_mode(editor, ed_mode::command);
         return ed_result::done;
     }

@@ -136,7 +136,7 @@ ed_result substitute(ed_buffer& editor, ed_range range, std::string_view text)
 
     if (changed_lines == 0 && !change->every_match)
         return ed_result::no_substitution;
-    return changed_lines == 1 && editor.has(ED_PRINT) && !change->print ? ed_result::show_line : ed_result::done;
+    return changed_lines == 1 && editor.has(ED_PRINT) ? ed_result::show_line : ed_result::done;
 }
 
 } // namespace corvane

@@ -45,6 +45,8 @@ void test_mistakes() {
     expect_compile_errors(({
         "f() { return 1.5e3; }", "line 1:syntax error",
         "\nf() { return \"a\nb\"; }", "line 2:Newline in string",
+        "int a\n\"b\"\n\"c\"\n\n;", "line 2:syntax error",
+        "f() { return \"a\"\n\"b\"\n\nc; }", "line 4:syntax error",
         "f() { return \"a\\\n", "End of file in string",
         "f() { return \"" + repeated("x", 1000) + "\\\n" + repeated("x", 1043) + "\"; }", "Line too long",
         "f() { return '_name; }", "Illegal character constant",

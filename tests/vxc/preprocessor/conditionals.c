@@ -62,6 +62,6 @@ void test_mistakes() {
         "#endif\n", "Unexpected #endif",
         "#if 1\n", "Missing #else",
         "#if 0\n#else\n", "Missing #endif",
-        "#if 0\n#if 1\n#endif\n", "line 4:Unexpected end of file while skipping",
+        "#if 0\n#if 1\n#endif\n", "line 3:Unexpected end of file while skipping",
     }));
 }
