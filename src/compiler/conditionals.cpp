@@ -72,7 +72,7 @@ void find_true_branch()
 
 } // namespace
 
-void begin_conditional(bool holds)
+void push_if_state(bool holds)
 {
     if (holds)
         if_stack.push_back(if_state::in_true_branch);
@@ -83,7 +83,7 @@ void begin_conditional(bool holds)
 void begin_if(std::string_view condition)
 {
     if (const std::optional<bool> holds = evaluate_condition(condition))
-        begin_conditional(*holds);
+        push_if_state(*holds);
 }
 
 void end_true_branch()

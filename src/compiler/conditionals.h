@@ -9,7 +9,7 @@
 namespace corvane {
 
 /// `#ifdef` and `#ifndef`.
-void begin_conditional(bool holds);
+void push_if_state(bool holds);
 
 /// `#if`.
 void begin_if(std::string_view condition);

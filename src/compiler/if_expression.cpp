@@ -88,13 +88,13 @@ void replace_name()
     if (name == "defined") {
         take_input(name);
         push_input_text(read_defined() ? " 1 " : " 0 ");
-    } else if (!expand_name_at_input()) {
+    } else if (!expand_named_macro()) {
         push_input_text(" 0 ");
     }
 }
 
 /// The first character of the next operand or operator, on which the input is left.
-char peek_if_character()
+char read_if_character()
 {
     for (;;) {
         take_input_while(is_white_space);
@@ -111,7 +111,7 @@ char peek_if_character()
 
 bool take_if_character(char c)
 {
-    if (peek_if_character() != c)
+    if (read_if_character() != c)
         return false;
     ++input_position;
     return true;
@@ -173,7 +173,7 @@ std::int32_t read_unary(char sign)
 
 if_value read_operand()
 {
-    const char c = peek_if_character();
+    const char c = read_if_character();
     if (c == '\n')
         return mistake("missing expression in #if");
     if (is_digit(c))
@@ -274,7 +274,7 @@ if_value evaluate_if_expression(int minimum_precedence)
 
     if_value value = read_operand();
     for (;;) {
-        const binary_operator* const next = peek_if_character() == '"' ? &juxtaposition : operator_at_input();
+        const binary_operator* const next = read_if_character() == '"' ? &juxtaposition : operator_at_input();
         if (!next || next->precedence <= minimum_precedence)
             return value;
         take_input(next->spelling);

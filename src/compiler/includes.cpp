@@ -38,7 +38,7 @@ bool expand_up_to(std::string_view characters)
         take_input_while(is_white_space);
         if (characters.find(*input_position) != std::string_view::npos)
             return true;
-    } while (expand_name_at_input());
+    } while (expand_named_macro());
     return false;
 }
 

@@ -193,7 +193,7 @@ bool expand_macro(const macro& definition)
     return expand_call(definition);
 }
 
-bool expand_name_at_input()
+bool expand_named_macro()
 {
     const std::string_view name = take_input_while(is_identifier_character);
     const macro* const definition = name.empty() ? nullptr : find_macro(name);

@@ -15,7 +15,7 @@ struct macro;
 bool expand_macro(const macro& definition);
 
 /// The same for the name at the input, which is passed in any case. False also when it is no macro.
-bool expand_name_at_input();
+bool expand_named_macro();
 
 /// The source text of a string that holds `path` behind a slash.
 std::string absolute_path_literal(std::string_view path);

@@ -7,8 +7,8 @@ namespace corvane {
 
 /// The last two addresses that were given. With fewer, both are the only one, or the current line.
 struct ed_range {
-    int first;
-    int last;
+    int line1;
+    int line2;
     int address_count;
 
     /// Gives the range a default for when there was no address.
@@ -17,7 +17,7 @@ struct ed_range {
         return address_count == 0 ? ed_range{default_first, default_last, 0} : *this;
     }
 
-    bool has_lines() const { return first >= 1 && first <= last; }
+    bool has_lines() const { return line1 >= 1 && line1 <= line2; }
 };
 
 /// The addresses in front of a command, all between 0 and the last line. None when one is wrong.

@@ -25,7 +25,7 @@ struct command_call {
 
 ed_result show_line_number(const command_call& call)
 {
-    ed_printf(call.editor, "%d\n", call.range.last);
+    ed_printf(call.editor, "%d\n", call.range.line2);
     return ed_result::done;
 }
 
@@ -37,10 +37,10 @@ ed_result enter_text(const command_call& call)
         return ed_result::failed;
 
     const bool autoindent = editor.has(ED_AUTOINDENT) != (letter == 'A');
-    const int indentation = indentation_of(editor, range.first);
+    const int indentation = indentation_of(editor, range.line1);
     if (letter == 'c')
-        ed_delete_lines(editor, range.first, range.last);
-    const int after = letter == 'a' || letter == 'A' ? range.first : std::max(range.first - 1, 0);
+        ed_delete_lines(editor, range.line1, range.line2);
+    const int after = letter == 'a' || letter == 'A' ? range.line1 : std::max(range.line1 - 1, 0);
     begin_input(editor, after, autoindent ? std::optional{indentation} : std::nullopt);
     return ed_result::done;
 }
@@ -49,31 +49,31 @@ ed_result delete_lines(const command_call& call)
 {
     if (!call.range.has_lines())
         return ed_result::failed;
-    ed_delete_lines(call.editor, call.range.first, call.range.last);
-    call.editor.current_line = std::min(call.range.first, call.editor.last_line());
+    ed_delete_lines(call.editor, call.range.line1, call.range.line2);
+    call.editor.ed_current_line = std::min(call.range.line1, call.editor.last_line());
     return ed_result::done;
 }
 
 ed_result join_lines(const command_call& call)
 {
     ed_buffer& editor = call.editor;
-    const ed_range range = call.range.or_else(editor.current_line, editor.current_line + 1);
-    if (!range.has_lines() || range.last > editor.last_line())
+    const ed_range range = call.range.or_else(editor.ed_current_line, editor.ed_current_line + 1);
+    if (!range.has_lines() || range.line2 > editor.last_line())
         return ed_result::failed;
 
-    if (range.first < range.last) {
+    if (range.line1 < range.line2) {
         std::string joined;
-        for (int line = range.first; line <= range.last && joined.size() < max_ed_line_length; ++line)
+        for (int line = range.line1; line <= range.line2 && joined.size() < max_ed_line_length; ++line)
             joined += editor.text_of(line);
         if (joined.size() >= max_ed_line_length) {
             ed_say(editor, "line too long\n");
             return ed_result::failed;
         }
-        if (!editor.lines.replace(range.first, joined))
+        if (!editor.lines.replace(range.line1, joined))
             return ed_result::out_of_memory;
-        ed_delete_lines(editor, range.first + 1, range.last);
+        ed_delete_lines(editor, range.line1 + 1, range.line2);
     }
-    editor.current_line = range.first;
+    editor.ed_current_line = range.line1;
     return ed_result::done;
 }
 
@@ -84,7 +84,7 @@ std::optional<int> parse_destination(const command_call& call)
     const auto destination = ed_parse_addresses(call.editor, text);
     if (!destination || destination->address_count > 1 || !text.empty() || !call.range.has_lines())
         return std::nullopt;
-    return destination->last;
+    return destination->line2;
 }
 
 ed_result move_lines(const command_call& call)
@@ -94,7 +94,7 @@ ed_result move_lines(const command_call& call)
     if (!after || (*after >= first && *after <= last))
         return ed_result::failed;
     call.editor.lines.move(first, last, *after);
-    call.editor.current_line = *after < first ? *after + last - first + 1 : *after;
+    call.editor.ed_current_line = *after < first ? *after + last - first + 1 : *after;
     call.editor.changed = true;
     return ed_result::done;
 }
@@ -107,12 +107,12 @@ ed_result copy_lines(const command_call& call)
         return ed_result::failed;
 
     // When the destination lies within the range, the way along it leads over the copies.
-    const ed_line* source = &editor.lines.at(call.range.first);
-    editor.current_line = *after;
-    for (int line = call.range.first; line <= call.range.last; ++line) {
+    const ed_line* source = &editor.lines.at(call.range.line1);
+    editor.ed_current_line = *after;
+    for (int line = call.range.line1; line <= call.range.line2; ++line) {
         if (ed_insert_text(editor, source->text()) != ed_result::done)
             return ed_result::out_of_memory;
-        source = line == *after ? editor.lines.at(editor.current_line).next : source->next;
+        source = line == *after ? editor.lines.at(editor.ed_current_line).next : source->next;
     }
     return ed_result::done;
 }
@@ -124,7 +124,7 @@ ed_result mark_line(const command_call& call)
     std::int32_t* const mark = ed_parse_mark(call.editor, text);
     if (!mark || !(text.empty() || is_ed_blank(text.front())))
         return ed_result::failed;
-    *mark = call.range.first;
+    *mark = call.range.line1;
     return ed_result::done;
 }
 
@@ -135,7 +135,7 @@ ed_result print(const command_call& call)
 
 ed_result page(const command_call& call)
 {
-    return print_page(call.editor, call.range.first, call.argument,
+    return print_page(call.editor, call.range.line1, call.argument,
                       call.letter == 'z' ? page_size::small : page_size::large);
 }
 
@@ -158,7 +158,7 @@ ed_result edit_file(const command_call& call)
         return result;
 
     editor.lines.erase(1, old_lines);
-    editor.current_line = editor.last_line();
+    editor.ed_current_line = editor.last_line();
     editor.changed = false;
     set_ed_file_name(editor, *path);
     return ed_result::done;
@@ -185,7 +185,7 @@ ed_result insert_file(const command_call& call)
     const auto path = ed_get_file_name(editor, call.argument, file_access::read);
     if (!path)
         return ed_result::failed;
-    const ed_result result = ed_read_file(editor, *path, call.range.or_else(0, editor.last_line()).last);
+    const ed_result result = ed_read_file(editor, *path, call.range.or_else(0, editor.last_line()).line2);
     editor.changed |= result == ed_result::done;
     return result;
 }
@@ -199,7 +199,7 @@ ed_result write_lines(const command_call& call)
         return ed_result::failed;
     const auto path = ed_get_file_name(editor, call.argument, file_access::write);
     const write_mode mode = call.letter == 'W' ? write_mode::append : write_mode::replace;
-    if (!path || ed_write_file(editor, *path, range.first, range.last, mode) != ed_result::done)
+    if (!path || ed_write_file(editor, *path, range.line1, range.line2, mode) != ed_result::done)
         return ed_result::failed;
     editor.changed = false;
     return call.letter == 'x' ? ed_result::leave : ed_result::done;
@@ -282,10 +282,10 @@ bool keeps_rules(const command_call& call, unsigned rules, bool in_global)
 /// An address alone goes to that line, and an empty line to the next; under g and v, to the one that matched.
 ed_result go_to_line(ed_buffer& editor, ed_range range, bool in_global)
 {
-    const int line = range.address_count == 0 && !in_global ? editor.current_line + 1 : range.last;
+    const int line = range.address_count == 0 && !in_global ? editor.ed_current_line + 1 : range.line2;
     if (line < 1 || line > editor.last_line())
         return ed_result::failed;
-    editor.current_line = line;
+    editor.ed_current_line = line;
     return ed_result::show_line;
 }
 
@@ -322,7 +322,7 @@ bool mark_lines(ed_buffer& editor, ed_range range, std::string_view& text)
     take_prefix(text, delimiter);
 
     for (int line = 1; line <= editor.last_line(); ++line) {
-        const bool in_range = line >= range.first && line <= range.last;
+        const bool in_range = line >= range.line1 && line <= range.line2;
         editor.lines.set_mark(line, in_range && line_matches_pattern(editor, line) == wants_match);
     }
     return true;
@@ -337,7 +337,7 @@ ed_result run_global(ed_buffer& editor, ed_range range, std::string_view text)
     while (const int line = editor.lines.take_first_mark()) {
         if (line_list_steps > step_limit || editor.has_ended())
             return ed_result::failed;
-        editor.current_line = line;
+        editor.ed_current_line = line;
         std::string_view rest = text;
         const auto own_range = ed_parse_addresses(editor, rest);
         if (const ed_result result = own_range ? run_and_show(editor, *own_range, rest, true) : ed_result::failed;

@@ -35,9 +35,9 @@ std::optional<std::string> make_path_absolute(std::string_view name)
 struct read_counts {
     unsigned lines = 0;
     unsigned bytes = 0;
-    int non_ascii = 0;
-    int nuls = 0;
-    int truncated = 0;
+    int non_ascii_count = 0;
+    int nul_count = 0;
+    int truncated_count = 0;
 };
 
 /// The next line of a file that has not ended yet.
@@ -49,15 +49,15 @@ std::string read_line(const ed_buffer& editor, text_reader& reader, read_counts&
             ed_say(editor, "[Incomplete last line]\n");
             break;
         }
-        counts.nuls += byte == '\0';
-        counts.non_ascii += byte > highest_ascii;
+        counts.nul_count += byte == '\0';
+        counts.non_ascii_count += byte > highest_ascii;
         if (!editor.has(ED_EIGHTBIT))
             byte &= highest_ascii;
         if (byte == '\0' || line.size() == max_ed_line_length)
             continue;
         line += static_cast<char>(byte);
         if (line.size() == max_ed_line_length) {
-            ++counts.truncated;
+            ++counts.truncated_count;
             ed_say(editor, "truncating line\n");
         }
     }
@@ -73,12 +73,12 @@ ed_result report_unreadable(const ed_buffer& editor)
 void announce_counts(const ed_buffer& editor, const read_counts& counts)
 {
     ed_printf(editor, "%u lines %u bytes", counts.lines, counts.bytes);
-    if (counts.non_ascii != 0)
-        ed_printf(editor, " [%d non-ascii]", counts.non_ascii);
-    if (counts.nuls != 0)
-        ed_printf(editor, " [%d nul]", counts.nuls);
-    if (counts.truncated != 0)
-        ed_printf(editor, " [%d lines truncated]", counts.truncated);
+    if (counts.non_ascii_count != 0)
+        ed_printf(editor, " [%d non-ascii]", counts.non_ascii_count);
+    if (counts.nul_count != 0)
+        ed_printf(editor, " [%d nul]", counts.nul_count);
+    if (counts.truncated_count != 0)
+        ed_printf(editor, " [%d lines truncated]", counts.truncated_count);
     ed_say(editor, "\n");
 }
 
@@ -180,7 +180,7 @@ ed_result ed_read_file(ed_buffer& editor, const std::string& path, int after)
         return report_unreadable(editor);
     if (editor.announce_file)
         announce_counts(editor, counts);
-    editor.current_line = std::exchange(last, after);
+    editor.ed_current_line = std::exchange(last, after);
     return ed_result::done;
 }
 
