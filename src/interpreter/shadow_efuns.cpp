@@ -10,8 +10,8 @@ namespace {
 void check_nomask_functions(program& shadow, program& victim)
 {
     const auto functions = shadow.visible_functions();
-    for (auto index = functions.rbegin(); index != functions.rend(); ++index) {
-        const shared_string name = locate_function(shadow, *index).header.name();
+    for (auto position = std::ssize(functions) - 1; position >= 0; --position) {
+        const shared_string name = locate_function(shadow, functions[position]).header.name();
         const auto shadowed = find_function_by_name(name, victim);
         if (shadowed && (victim.functions()[*shadowed] & FUNC_NOMASK) != 0)
             raise_runtime_error("Illegal to shadow 'nomask' function \"%s\".\n", name.c_str());
