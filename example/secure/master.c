@@ -6,7 +6,6 @@
 // Start-up
 
 string get_root_uid() { return "root"; }
-string get_bb_uid() { return "backbone"; }
 string *define_include_dirs() { return ({ "/include/%s" }); }
 string *epilog(int options) { return ({ START_ROOM }); }
 void preload(string file) { file->load(); }
@@ -21,6 +20,9 @@ string get_simul_efun() {
 string *creator_file(string name) {
     return name[0..6] == "secure/" ? ({ "root", "root" }) : ({ "world", "world" });
 }
+
+// Given this name, the driver runs each "@@function@@" in a notify_fail text as the player, static functions too.
+string get_bb_uid() { return this_player() ? 0 : "backbone"; }
 
 // One spelling for each file, so that "/./save" cannot slip past a test for "/save".
 static string plain_path(string path) {

@@ -105,7 +105,8 @@ static int do_drop(string what) {
 }
 
 static int do_say(string words) {
-    if (!words)
+    // A control character could give orders to the listeners' terminals.
+    if (!words || sizeof(regexp(({ words }), "[^ -~]")))
         return refuse("Say what?");
     write("You say: " + words + "\n");
     say(name() + " says: " + words + "\n");

@@ -7,7 +7,6 @@ private static mapping exits;
 static void add_exit(string direction, string room) { exits = (exits || ([])) + ([ direction: room ]); }
 
 string *directions() { return sort_array(m_indices(exits || ([])), #'>); }
-string room_behind(string direction) { return exits[direction]; }
 
 string long() {
     string text;

@@ -1,9 +1,11 @@
 """A real terminal under tmux, with a shell in it: keys go in, and the screen is read back."""
 import os
+import shlex
+import signal
 import subprocess
 import tempfile
 
-from game import wait_until
+from game import Game, wait_until
 
 
 class Terminal:
@@ -53,3 +55,41 @@ class Terminal:
     def expect(self, text, row=None):
         """Waits until `text` is on the screen, in that row if one is given. Returns the rows."""
         return self.wait_for(lambda rows: any(text in each for each in (rows if row is None else rows[row : row + 1])))
+
+
+class GameOnTerminal(Game):
+    """Started from the terminal's shell, which then prints the driver's exit status."""
+
+    def __init__(self, files=None, options=(), size=(80, 24), logged=True, **others):
+        self.size, self.logged = size, logged
+        super().__init__(files, options, **others)
+
+    def start(self):
+        self.terminal = Terminal(*self.size, env=self.popen["env"])
+        (self.directory / "output").touch()
+        command = shlex.join(map(str, self.arguments)) + (" >output 2>&1" if self.logged else "")
+        (self.directory / "start").write_text(f"echo $$ >pid; exec {command}\n")
+        self.terminal.enter(f"cd {self.directory}; stty -g >modes; sh start; echo status $?")
+
+    def pid(self):
+        return int((self.directory / "pid").read_text())
+
+    def is_running(self):
+        try:
+            with open(f"/proc/{self.pid()}/cmdline") as command:
+                return str(self.mudlib) in command.read()
+        except OSError:
+            return False
+
+    def expect_shell(self, status):
+        """Waits for the driver to end with `status` and for the shell to work as before. Returns the rows at the end."""
+        rows = self.terminal.wait_for(lambda rows: f"status {status}" in rows)
+        self.terminal.enter('test "$(stty -g)" = "$(cat modes)" && echo same-$((1 + 1))')
+        self.terminal.expect("same-2")
+        return rows
+
+    def __exit__(self, *_):
+        if self.is_running():
+            os.kill(self.pid(), signal.SIGKILL)
+        self.terminal.__exit__()
+        self.clean_up()

@@ -1,11 +1,10 @@
 """The operator's consoles, in a real terminal."""
 import os
-import shlex
 import signal
 import unittest
 
-from game import Game, compat_mode, wait_until
-from terminal import Terminal
+from game import compat_mode, wait_until
+from terminal import GameOnTerminal
 
 CURSOR, BAR, HISTORY = 21, 22, 23
 
@@ -24,42 +23,25 @@ MASTER = """
 inherit "/secure/master";
 connect() { return clone_object("/console_user"); }
 """
+BIG = "f(x) {" + "x += 100000;\n" * 5000 + "}\n"
 
-
-class GameOnTerminal(Game):
-    """Started from the terminal's shell, which then prints the driver's exit status."""
-
-    def __init__(self, files=None, size=(80, 24), env=None, logged=True):
-        self.size, self.logged = size, logged
-        super().__init__({"console_user.c": USER, "console_master.c": MASTER, **(files or {})}, ["-Mconsole_master"], env=env)
-
-    def start(self):
-        self.terminal = Terminal(*self.size, env=self.popen["env"])
-        (self.directory / "output").touch()
-        command = shlex.join(map(str, self.arguments)) + (" >output 2>&1" if self.logged else "")
-        (self.directory / "start").write_text(f"echo $$ >pid; exec {command}\n")
-        self.terminal.enter(f"cd {self.directory}; stty -g >modes; sh start; echo status $?")
-
-    def pid(self):
-        return int((self.directory / "pid").read_text())
-
-    def is_running(self):
-        try:
-            with open(f"/proc/{self.pid()}/cmdline") as command:
-                return str(self.mudlib) in command.read()
-        except OSError:
-            return False
-
-    def __exit__(self, *_):
-        if self.is_running():
-            os.kill(self.pid(), signal.SIGKILL)
-        self.terminal.__exit__()
-        self.clean_up()
+# Swaps an object out in the middle of its destruction, which cannot go on without the program, and takes its room.
+HOG = """
+mixed hoard;
+crowd_out(ob) { swap(ob); hoard = ({ hoard, allocate(3000) }); }
+doom(ob) { set_hook("prepare_destruct", #'crowd_out); destruct(ob); }
+eat(ob) {
+    call_out("doom", 1, ob);
+    while (1)
+        hoard = ({ hoard, allocate(1000) });
+}
+"""
 
 
 class ConsoleTest(unittest.TestCase):
-    def start(self, **how):
-        self.game = self.enterContext(GameOnTerminal(**how))
+    def start(self, files=None, options=(), **how):
+        files = {"console_user.c": USER, "console_master.c": MASTER, **(files or {})}
+        self.game = self.enterContext(GameOnTerminal(files, ["-Mconsole_master", *options], **how))
         self.terminal = self.game.terminal
         return self.terminal
 
@@ -67,12 +49,6 @@ class ConsoleTest(unittest.TestCase):
         self.terminal.expect("[AVAILABLE]")
         self.terminal.press("x")
         self.terminal.expect("Ready.")
-
-    def assert_shell_is_back(self, status):
-        rows = self.terminal.expect(f"status {status}")
-        self.terminal.enter('test "$(stty -g)" = "$(cat modes)" && echo same-$((1 + 1))')
-        self.terminal.expect("same-2")
-        return rows
 
 
 class Playing(ConsoleTest):
@@ -93,7 +69,7 @@ class Playing(ConsoleTest):
         terminal.press("F2")
         terminal.expect(" #2  [CONNECTED]", BAR)
         terminal.press("M-x")
-        self.assert_shell_is_back(0)
+        self.game.expect_shell(0)
         self.assertIn("Shutting down ipc...\n\n[DETACHED]\n", self.game.output())
 
     def test_colours_wrapping_and_scrolling(self):
@@ -119,18 +95,18 @@ class Playing(ConsoleTest):
         terminal.press("Left", "IC", "C-F5", "DC", "BSpace", "x", "Enter")
         terminal.expect("pong ox")
 
-    def test_a_long_paste_loses_nothing(self):
-        terminal = self.start()
+    def test_a_paste_of_many_lines_loses_nothing(self):
+        terminal = self.start({"tally.c": "int count; add() { return ++count; }"})
         self.log_on()
-        terminal.enter("ping x\r" * 100 + f'run write("length " + strlen("{"y" * 900}"));')
-        terminal.expect("length 900")
+        terminal.enter('run "/tally"->add();\r' * 40 + 'run write("counted " + "/tally"->add());')
+        terminal.expect("counted 41")
 
     def test_help_and_the_operators_programs(self):
         terminal = self.start(env={"COMSPEC": "PS1=inner: sh", "MUD_EDITOR": "echo editing; read answer"})
         self.log_on()
         terminal.press("M-z")
         self.assertEqual(terminal.expect("Press Key to Continue.", 14)[0], " " * 26 + "-=[ Help ]=-")
-        terminal.press("q", "M-f", "M-s")
+        terminal.press("M-f", "Up", "q", "M-s")
         terminal.expect("inner:")
         terminal.enter("echo sum $((2 + 3))")
         terminal.expect("sum 5")
@@ -168,18 +144,34 @@ class Terminals(ConsoleTest):
         terminal.expect("]stray")
         terminal.expect("[AVAILABLE]", BAR)
         terminal.press("M-x")
-        self.assertIn("[DETACHED]", self.assert_shell_is_back(0))
+        self.assertIn("[DETACHED]", self.game.expect_shell(0))
 
     def test_a_bad_serial_file_leaves_a_readable_message(self):
         self.start(files={"serial": "nonsense\n"}, logged=False)
-        self.assertIn("ERROR: invalid line: nonsense", self.assert_shell_is_back(1))
+        self.assertIn("ERROR: invalid line: nonsense", self.game.expect_shell(1))
+
+    def test_a_fatal_error_leaves_a_readable_message(self):
+        terminal = self.start({"big.c": BIG}, logged=False)
+        self.log_on()
+        terminal.enter('run write("swapped " + "out"); swap(load("/big"));')
+        terminal.expect("swapped out")
+        self.game.write("ORVEX.SWAP", "")
+        terminal.enter('run "/big"->f();')
+        self.assertIn("Couldn't read the swap file.", self.game.expect_shell(1))
+
+    def test_exhausted_memory_leaves_a_readable_message(self):
+        options = ["--max_malloced", "4000000", "-rs0", "-rm0", "-ru0"]
+        terminal = self.start({"big.c": BIG, "hog.c": HOG}, options, logged=False)
+        self.log_on()
+        terminal.enter('run "/hog"->eat(load("/big"));')
+        self.assertIn("Totally out of MEMORY.", self.game.expect_shell(2))
 
     def test_a_deadly_signal_leaves_the_terminal_usable(self):
         for number in (signal.SIGTERM, signal.SIGABRT):
             with self.subTest(number):
                 self.start().expect("[AVAILABLE]")
                 os.kill(self.game.pid(), number)
-                self.assert_shell_is_back(128 + number)
+                self.game.expect_shell(128 + number)
 
     def test_the_serial_lines_outlive_the_terminal(self):
         terminal = self.start()

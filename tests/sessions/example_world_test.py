@@ -2,6 +2,7 @@
 import unittest
 
 from game import TESTS, Game
+from terminal import GameOnTerminal
 
 EXAMPLE = TESTS.parent / "example"
 
@@ -25,7 +26,38 @@ def log_on(game, number, name, password, is_new=True):
     return line, seen + line.expect("> ")
 
 
+def make_player_at_console(terminal, console, name):
+    terminal.expect(f" #{console}  [AVAILABLE]")
+    terminal.press("Space")
+    for question, answer in ("your name?", name), ("password:", "orion7"), ("Once more:", "orion7"):
+        terminal.expect(question)
+        terminal.enter(answer)
+    return terminal.expect("Exits:")
+
+
 class ExampleWorld(unittest.TestCase):
+    def test_an_operator_plays_from_the_first_key_to_alt_x(self):
+        with GameOnTerminal(mudlib=EXAMPLE, lines=0) as game:
+            terminal = game.terminal
+            self.assertNotIn("orion7", "".join(make_player_at_console(terminal, 1, "ann")))
+            terminal.enter("u")
+            terminal.expect("The dome")
+            terminal.press("F2")
+            make_player_at_console(terminal, 2, "bob")
+            terminal.enter("up")
+            terminal.expect("Here: Ann.")
+
+            terminal.resize(100, 30)
+            terminal.expect(" #2  [CONNECTED]", 28)
+            terminal.press("M-h")
+            terminal.expect(" #2  [AVAILABLE]", 28)
+            terminal.press("F1")
+            terminal.expect("Bob arrives.")
+            terminal.expect("Bob leaves the game.")
+            terminal.press("M-x")
+            game.expect_shell(0)
+            self.assertIn("/room/dome", game.read("save/ann.o"))
+
     def test_players_meet_and_are_kept_across_a_restart(self):
         with Game(mudlib=EXAMPLE, lines=2) as game:
             ann, greeting = log_on(game, 1, "Ann", "orion7")
@@ -37,6 +69,7 @@ class ExampleWorld(unittest.TestCase):
 
             type_line(bob, "say hello")
             ann.expect("Bob says: hello\n")
+            self.assertIn("Say what?", type_line(bob, "say \033[2J"))
             self.assertIn("You take a lantern.", type_line(bob, "get lantern"))
             self.assertIn("Here: an owl.", type_line(bob, "e"))
             self.assertIn("You cannot take that.", type_line(bob, "get owl"))
@@ -71,6 +104,16 @@ class ExampleWorld(unittest.TestCase):
                 type_line(ann, "Q")
                 self.assertEqual(game.read(master), before)
 
+    def test_no_code_reaches_the_steps_of_a_players_login(self):
+        trap = """inherit "/std/thing";
+            void init() { add_action("spring", "spring"); }
+            int spring() { this_player()->logon(); notify_fail("@@logon@@ sprung\\n"); return 0; }"""
+        with Game({"obj/trap.c": trap}, mudlib=EXAMPLE) as game:
+            ann, _ = log_on(game, 1, "ann", "orion7")
+            type_line(ann, "clone /obj/trap")
+            ann.send("spring")
+            self.assertNotIn("What is your name?", ann.expect(" sprung"))
+
     def test_the_administrator_builds_a_room_without_a_restart(self):
         with Game(mudlib=EXAMPLE) as game:
             ann, _ = log_on(game, 1, "ann", "orion7")
@@ -83,7 +126,7 @@ class ExampleWorld(unittest.TestCase):
             ann.expect("room/cellar.c line 2:syntax error")
             ann.expect("Error in loading object")
 
-            ann.send('ed /room/cellar.c\n2s/) }/); }/\nx\nupdate /room/cellar')
+            ann.send('ed /room/cellar.c\n2s/ }/; }/\nx\nupdate /room/cellar')
             ann.expect("Updated.")
             ann.send('ed /room/hall.c\n/add_exit/a\n    add_exit("down", "/room/cellar");\n.\nx\nupdate /room/hall')
             ann.expect("Updated.")
