@@ -14,6 +14,9 @@ namespace {
 constexpr std::size_t type_ahead_limit = 256;
 constexpr key_code rubout = 127;
 
+/// So that an endless stream of keys cannot hold up the game.
+constexpr int most_keys_in_one_poll = 4096;
+
 void (*shutdown_action)() = nullptr;
 
 struct scroll_key {
@@ -38,6 +41,11 @@ key_code normalised(key_code code)
     if (code == key::shift_tab)
         return '\t';
     return code == '\r' ? '\n' : code;
+}
+
+bool is_character(key_code code)
+{
+    return normalised(code) < key::first_extended;
 }
 
 void beep_unless(bool done)
@@ -69,20 +77,10 @@ void type_history_line()
 
 void run_program_named_by(const char* variable)
 {
-    if (const char* command_line = std::getenv(variable))
+    if (const char* command_line = std::getenv(variable)) {
         run_on_terminal(command_line);
-}
-
-/// Returns the key that ended the help, unless the terminal went away first.
-std::optional<key_code> show_help_until_key()
-{
-    std::optional<key_code> pressed;
-    while (!pressed && terminal_is_open()) {
-        show_help_screen();
-        poll_devices(std::chrono::seconds{1});
-        pressed = read_key();
+        show_console(consoles.current_console);
     }
-    return pressed;
 }
 
 void handle_view_key(key_code code)
@@ -95,7 +93,7 @@ void handle_view_key(key_code code)
     }
     consoles.shown().screen.return_to_live();
     if (code >= key::f1 && code <= key::f10)
-        consoles.current_console = code - key::f1;
+        show_console(code - key::f1);
 }
 
 void handle_extended_key(key_code code)
@@ -125,6 +123,21 @@ void handle_extended_key(key_code code)
     }
 }
 
+/// The character that ends the help is used up by that. The other keys keep their functions meanwhile.
+void show_help_until_character()
+{
+    while (terminal_is_open()) {
+        show_help_screen();
+        poll_devices(std::chrono::seconds{1});
+        const std::optional<key_code> pressed = read_key();
+        if (pressed && is_character(*pressed))
+            break;
+        if (pressed)
+            handle_extended_key(*pressed);
+    }
+    show_console(consoles.current_console);
+}
+
 } // namespace
 
 void set_shutdown_key_action(void (*shut_down)())
@@ -134,24 +147,23 @@ void set_shutdown_key_action(void (*shut_down)())
 
 void poll_keys()
 {
-    std::optional<key_code> pressed = read_key();
-
-    // A character that ends the help is used up by that; a key with a function of its own still has it.
-    while (pressed == key::alt_z) {
-        pressed = show_help_until_key();
-        if (pressed && normalised(*pressed) < key::first_extended)
+    for (int count = 0; count < most_keys_in_one_poll && !consoles.shown().type_ahead.ends_with('\n'); ++count) {
+        const std::optional<key_code> pressed = read_key();
+        if (!pressed)
+            return;
+        handle_key(*pressed);
+        if (!is_character(*pressed))
             return;
     }
-    if (pressed)
-        handle_key(*pressed);
 }
 
 void handle_key(key_code code)
 {
-    code = normalised(code);
     consoles.changed = true;
-    if (code < key::first_extended)
-        type_character(static_cast<char>(code));
+    if (is_character(code))
+        type_character(static_cast<char>(normalised(code)));
+    else if (code == key::alt_z)
+        show_help_until_character();
     else
         handle_extended_key(code);
 }

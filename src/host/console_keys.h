@@ -11,7 +11,8 @@ namespace corvane {
 /// What Alt-X calls.
 void set_shutdown_key_action(void (*shut_down)());
 
-/// Acts on one waiting key. One only, so that the game keeps pace with pasted text as it does with a typist.
+/// Acts on the waiting keys, up to the end of a line or an extended key. The rest stay with the terminal until the game
+/// has caught up, so a paste of many lines does not overrun the type-ahead.
 void poll_keys();
 
 void handle_key(key_code code);

@@ -104,14 +104,18 @@ void console_screen::append(char character)
         newline();
 }
 
+void console_screen::blank_rest_of_line()
+{
+    std::fill(line_.begin() + column_, line_.end(), screen_cell{' ', text_attribute_});
+}
+
 void console_screen::newline()
 {
-    const screen_cell blank{' ', text_attribute_};
-    std::fill(line_.begin() + column_, line_.end(), blank);
+    blank_rest_of_line();
     make_room();
     scroll_back_.push_back(line_);
-    line_.fill(blank);
     column_ = 0;
+    blank_rest_of_line();
     if (scroll_indicator_ != 0)
         scroll_indicator_ = scroll_indicator_ == '#' ? '*' : '#';
 }
@@ -164,6 +168,13 @@ void console_screen::scroll_view(scroll_direction direction, scroll_unit unit)
     else if (unit == scroll_unit::everything)
         rows = static_cast<int>(scroll_back_.size());
     view_top_ = std::min(std::max(view_top_ + static_cast<int>(direction) * rows, 0), live_top());
+}
+
+void console_screen::reset_look()
+{
+    return_to_live();
+    text_attribute_ = colours_.text_attribute;
+    blank_rest_of_line();
 }
 
 void console_screen::draw(std::span<screen_row> area) const

@@ -32,6 +32,9 @@ public:
     void scroll_view(scroll_direction direction, scroll_unit unit);
     void return_to_live() { scroll_indicator_ = 0; }
 
+    /// Returns to the live view and to the first colours, and blanks what lies behind the cursor.
+    void reset_look();
+
     /// 0 while the view is live. Otherwise '#' or '*', which take turns as new rows arrive out of sight.
     char scroll_indicator() const { return scroll_indicator_; }
 
@@ -44,6 +47,7 @@ private:
     void continue_escape(char character);
     void apply_escape();
     void append(char character);
+    void blank_rest_of_line();
     void newline();
     void backspace();
     void tab();

@@ -49,6 +49,13 @@ void console_shutdown()
     restore_terminal();
 }
 
+void show_console(int index)
+{
+    consoles.current_console = index;
+    consoles.shown().screen.reset_look();
+    consoles.changed = true;
+}
+
 int console_accept()
 {
     for (int index = 0; index < console_count; ++index) {

@@ -39,6 +39,9 @@ inline console_set consoles;
 void console_setup();
 void console_shutdown();
 
+/// Brings a console onto the screen, live and with the colours that it started with.
+void show_console(int index);
+
 /// Connects the lowest console that has asked for it and returns its index; -1 when there is none.
 int console_accept();
 

@@ -21,7 +21,7 @@ public:
     void append(std::string_view received);
 
     /// A line that has filled the buffer counts as complete.
-    bool has_command() { return start_ != end_ && find_command(); }
+    bool has_command() { return input_start_ != input_end_ && find_command(); }
 
     /// Only after has_command has answered true. The text is valid until the buffer is next used.
     std::string_view take_command();
@@ -29,8 +29,8 @@ public:
 private:
     bool find_command();
 
-    std::int32_t end_ = 0;
-    std::int32_t start_ = 0;
+    std::int32_t input_end_ = 0;
+    std::int32_t input_start_ = 0;
     char text_[capacity];
 };
 

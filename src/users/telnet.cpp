@@ -65,6 +65,14 @@ void log_request(std::uint8_t verb, std::uint8_t option)
         write_debug_log("%s %s\n", verb_name, telnet_option_names[option]);
 }
 
+void telnet_do_echo(interactive& user)
+{
+    if (user.input_is_hidden())
+        user.echo_state = echo_negotiation::agreed;
+    else
+        send_command(user, WONT, echo_option);
+}
+
 void telnet_dont_echo(interactive& user)
 {
     if (user.echo_state == echo_negotiation::offered)
@@ -78,8 +86,8 @@ void answer_request(interactive& user, std::uint8_t verb, std::uint8_t option)
     log_request(verb, option);
     if (verb == WILL)
         send_command(user, DONT, option);
-    else if (verb == DO && option == echo_option && user.input_is_hidden())
-        user.echo_state = echo_negotiation::agreed;
+    else if (verb == DO && option == echo_option)
+        telnet_do_echo(user);
     else if (verb == DO)
         send_command(user, WONT, option);
     else if (verb == DONT && option == echo_option)

@@ -118,6 +118,15 @@ TEST_F(Console, AppliesColourSequences)
     }
 }
 
+TEST_F(Console, IsShownAgainInItsFirstColours)
+{
+    channel_write(0, "\033[31ma");
+    handle_key(key::f1);
+    channel_write(0, "b");
+    EXPECT_EQ(cell_at(cursor_row, 0).attribute, 0x04);
+    EXPECT_EQ(cell_at(cursor_row, 1).attribute, 0x07);
+}
+
 TEST_F(Console, TakesItsColoursFromTheEnvironment)
 {
     setenv("MUD_SCREEN", "gB?", 1);
