@@ -1,6 +1,7 @@
 #include "compat/command_cursor.h"
 
 #include "text/english_words.h"
+#include "text/letter_case.h"
 #include "text/parse_request.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ std::string in_lower_case(std::string_view text)
 {
     std::string lower{text};
     for (char& c : lower)
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        c = lower_case_of(c);
     return lower;
 }
 

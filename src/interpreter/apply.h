@@ -32,6 +32,12 @@ svalue* apply_function(const char* name, object& ob, int argument_count);
 /// As apply_function, for a call that the driver starts itself: trace lines begin at the left margin.
 svalue* apply_top_level(const char* name, object& ob, int argument_count);
 
+/// Takes over the answer of an apply; the number 0 when there is none.
+[[nodiscard]] inline svalue take_answer(svalue* answer)
+{
+    return answer ? take_value(*answer) : int_value(0);
+}
+
 /// Runs the function at `index` of the object's program without arguments, and discards its result.
 void call_function_by_index(object& ob, int index);
 

@@ -65,8 +65,7 @@ svalue call_in_item(svalue& item, shared_string function, std::span<svalue> argu
     if (!ob || current_object->destructed())
         return int_value(0);
     push_extra_args(arguments);
-    svalue* const answer = apply_top_level(function.c_str(), *ob, static_cast<int>(arguments.size()));
-    return answer ? place_value(take_value(*answer)) : int_value(0);
+    return take_answer(apply_top_level(function.c_str(), *ob, static_cast<int>(arguments.size())));
 }
 
 shared_string function_name_argument(svalue* sp)

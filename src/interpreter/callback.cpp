@@ -52,13 +52,11 @@ svalue callback::call(int argument_count) const
 
     if (!target_) {
         call_closure(*function_, argument_count);
-    } else if (target_->destructed()) {
-        raise_runtime_error("%s", destructed_message_);
-    } else if (!apply_low(function_->c_str(), *target_, argument_count)) {
-        pop_n_values(argument_count);
-        return int_value(0);
+        return place_value(take_top_value());
     }
-    return place_value(take_top_value());
+    if (target_->destructed())
+        raise_runtime_error("%s", destructed_message_);
+    return take_answer(apply_top_level(function_->c_str(), *target_, argument_count));
 }
 
 bool callback::accepts(int argument_count) const

@@ -22,12 +22,15 @@ std::vector<std::string> split_into_entries(std::string_view text)
     return entries;
 }
 
-std::size_t columns_that_fit(const std::vector<std::string>& entries, std::size_t width)
+/// As many as the precision asks for, or else as many as fit.
+std::size_t columns_for(const std::vector<std::string>& entries, const format_directive& directive)
 {
+    if (directive.precision != 0)
+        return directive.precision;
     std::size_t longest = 0;
     for (const std::string& entry : entries)
         longest = std::max(longest, entry.size());
-    return std::max<std::size_t>(width / (longest + table_gap), 1);
+    return std::max<std::size_t>(directive.field.width / (longest + table_gap), 1);
 }
 
 std::size_t divide_rounding_up(std::size_t dividend, std::size_t divisor)
@@ -59,10 +62,7 @@ void text_column::print_line(format_buffer& out, bool more_follows)
 }
 
 text_table::text_table(std::string_view text, const format_directive& directive)
-    : entries_{split_into_entries(text)}, cell_{directive.field}, columns_{directive.precision != 0
-                                                                               ? directive.precision
-                                                                               : columns_that_fit(entries_,
-                                                                                                  cell_.width)},
+    : entries_{split_into_entries(text)}, cell_{directive.field}, columns_{columns_for(entries_, directive)},
       rows_{divide_rounding_up(entries_.size(), columns_)}
 {
     // The cells keep their width when the columns that would stay empty are given up.

@@ -71,10 +71,4 @@ inline std::span<svalue> items_of(const owned_value& list)
     return list.get().type == T_ARRAY ? list.get().as_array().items() : std::span<svalue>{};
 }
 
-/// Takes over the answer of an apply; the number 0 when there is none.
-[[nodiscard]] inline svalue take_answer(svalue* answer)
-{
-    return answer ? take_value(*answer) : int_value(0);
-}
-
 } // namespace corvane

@@ -2,12 +2,12 @@
 
 #include "interpreter/master.h"
 #include "text/english_words.h"
+#include "text/letter_case.h"
 #include "text/object_phrases.h"
 #include "world/inventory.h"
 #include "world/living_names.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace corvane {
 namespace {
@@ -29,9 +29,9 @@ std::vector<alternatives> read_pattern(std::string_view pattern)
 }
 
 /// In lower case; 0 for an element that is no directive.
-int directive_letter(std::string_view element)
+char directive_letter(std::string_view element)
 {
-    return element.size() > 1 && element.front() == '%' ? std::tolower(static_cast<unsigned char>(element[1])) : 0;
+    return element.size() > 1 && element.front() == '%' ? lower_case_of(element[1]) : '\0';
 }
 
 bool is_enclosed(std::string_view element, char opening, char closing)

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane {
 
@@ -34,6 +36,14 @@ void ed_regexp_error(const char* message);
 /// The first match in `text` that begins at or behind `from`. Runs no VXC code. A long search costs evaluation ticks,
 /// and raises an error when there are none left.
 std::optional<regexp_match> regexp_execute(const compiled_regexp& pattern, std::string_view text, std::size_t from = 0);
+
+struct regexp_matches {
+    std::vector<std::string_view> kept; ///< the first ones
+    std::int64_t count = 0;
+};
+
+/// One match after the other, all at the cost of one search. Each begins a new text for ^ and the edges of words.
+regexp_matches regexp_execute_repeatedly(const compiled_regexp& pattern, std::string_view text, std::size_t most_kept);
 
 /// Appends `replacement` to `destination`, with & and \0 to \9 standing for the groups of `match`. False, after the
 /// mistake has been told, when `destination` and a NUL would not fit in `limit` bytes.

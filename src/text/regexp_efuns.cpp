@@ -1,7 +1,6 @@
 #include "interpreter/efun_arguments.h"
 #include "text/regexp.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace corvane {
@@ -23,28 +22,17 @@ array& matching_items(array& items, const compiled_regexp& pattern)
 /// The text before each match, the match, and what is left after the last.
 array& regexplode(std::string_view text, const compiled_regexp& pattern)
 {
-    std::vector<std::string_view> pieces;
-    std::int64_t count = 1;
-    std::size_t piece_start = 0;
-    std::size_t scan = 0;
-    do {
-        const auto match = regexp_execute(pattern, text.substr(scan));
-        if (!match)
-            break;
-        const std::string_view matched = match->whole();
-        const std::size_t match_start = matched.data() - text.data();
-        // Too many pieces are only counted, for the error to tell their number.
-        if ((count += 2) <= max_array_size)
-            pieces.insert(pieces.end(), {text.substr(piece_start, match_start - piece_start), matched});
-        piece_start = match_start + matched.size();
-        scan = matched.empty() ? piece_start + 1 : piece_start;
-    } while (scan < text.size());
-    pieces.push_back(text.substr(piece_start));
-
-    owned_array result{allocate(count)};
-    std::transform(pieces.begin(), pieces.end(), result.get().begin(),
-                   [](std::string_view piece) { return new_string_value(piece); });
-    return result.take();
+    // Matches beyond what an array holds are only counted, for the error to tell their number.
+    const regexp_matches matches = regexp_execute_repeatedly(pattern, text, max_array_size / 2);
+    owned_array pieces{allocate(2 * matches.count + 1)};
+    svalue* piece = pieces.get().begin();
+    for (const std::string_view match : matches.kept) {
+        *piece++ = new_string_value({text.begin(), match.begin()});
+        *piece++ = new_string_value(match);
+        text = {match.end(), text.end()};
+    }
+    *piece = new_string_value(text);
+    return pieces.take();
 }
 
 } // namespace

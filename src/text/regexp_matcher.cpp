@@ -2,9 +2,11 @@
 // not tried yet, and counts its steps; both are bounded, and a search that passes
 // either bound raises an error, since "no match" might be wrong.
 
+#include "compiler/character_classes.h"
 #include "interpreter/eval_cost.h"
 #include "text/regexp_program.h"
 #include "values/runtime_error.h"
+#include "values/text_scanning.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,11 +29,6 @@ constexpr std::size_t characters_per_scan_step = 16;
 
 /// An index into the text. No text is longer than the arena.
 using text_position = std::uint32_t;
-
-constexpr bool is_word_character(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 /// For the nodes that match exactly one character.
 bool accepts(regexp_node node, char c)
@@ -59,6 +56,23 @@ public:
         const bool found = has_required_text() && try_every_start(from);
         charge_steps();
         return found ? std::optional{groups()} : std::nullopt;
+    }
+
+    regexp_matches search_repeatedly(std::size_t most_kept)
+    {
+        regexp_matches matches;
+        while (has_required_text() && try_every_start(0)) {
+            if (++matches.count <= static_cast<std::int64_t>(most_kept))
+                matches.kept.push_back(group(0));
+            // An empty match must not be found again.
+            const std::size_t passed = position_ + (group(0).empty() ? 1 : 0);
+            if (passed >= text_.size())
+                break;
+            text_.remove_prefix(passed);
+            choices_.clear();
+        }
+        charge_steps();
+        return matches;
     }
 
 private:
@@ -91,11 +105,9 @@ private:
     /// Where `wanted` next stands at or behind `from`; npos when nowhere.
     std::size_t scan_for(std::string_view wanted, std::size_t from)
     {
-        const auto* const found =
-            static_cast<const char*>(memmem(text_.data() + from, text_.size() - from, wanted.data(), wanted.size()));
-        const std::size_t position = found ? static_cast<std::size_t>(found - text_.data()) : std::string_view::npos;
-        spend((std::min(position, text_.size()) - from) / characters_per_scan_step);
-        return position;
+        const std::size_t distance = find_text(text_.substr(from), wanted);
+        spend(std::min(distance, text_.size() - from) / characters_per_scan_step);
+        return distance == std::string_view::npos ? distance : from + distance;
     }
 
     bool has_required_text()
@@ -234,17 +246,22 @@ private:
     }
 
     bool at_end() const { return position_ == text_.size(); }
-    bool is_word_before() const { return position_ > 0 && is_word_character(text_[position_ - 1]); }
-    bool is_word_here() const { return !at_end() && is_word_character(text_[position_]); }
+    bool is_word_before() const { return position_ > 0 && is_identifier_character(text_[position_ - 1]); }
+    bool is_word_here() const { return !at_end() && is_identifier_character(text_[position_]); }
 
     /// Where the node of that operation, which opens or closes a group, was last passed.
     text_position& edge(std::size_t operation) { return edges_[operation - RE_OPEN]; }
 
+    std::string_view group(std::size_t number)
+    {
+        return text_.substr(edge(RE_OPEN + number), edge(RE_CLOSE + number) - edge(RE_OPEN + number));
+    }
+
     regexp_match groups()
     {
         regexp_match match;
-        for (std::size_t group = 0; group < regexp_group_count; ++group)
-            match.groups[group] = text_.substr(edge(RE_OPEN + group), edge(RE_CLOSE + group) - edge(RE_OPEN + group));
+        for (std::size_t number = 0; number < regexp_group_count; ++number)
+            match.groups[number] = group(number);
         return match;
     }
 
@@ -276,6 +293,11 @@ std::string_view take_replacement_piece(std::string_view& replacement, const reg
 std::optional<regexp_match> regexp_execute(const compiled_regexp& pattern, std::string_view text, std::size_t from)
 {
     return matcher{pattern, text}.search(from);
+}
+
+regexp_matches regexp_execute_repeatedly(const compiled_regexp& pattern, std::string_view text, std::size_t most_kept)
+{
+    return matcher{pattern, text}.search_repeatedly(most_kept);
 }
 
 bool regsub(const regexp_match& match, std::string_view replacement, std::string& destination, std::size_t limit)

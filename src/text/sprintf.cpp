@@ -3,6 +3,7 @@
 #include "compiler/line_numbers.h"
 #include "interpreter/machine.h"
 #include "text/format_columns.h"
+#include "text/letter_case.h"
 #include "text/value_printer.h"
 #include "values/array.h"
 
@@ -48,7 +49,7 @@ std::string_view integer_text(number_text& scratch, std::int32_t number, const f
     case 'X':
         end = std::to_chars(start, limit, static_cast<std::uint32_t>(number), 16).ptr;
         if (directive.conversion == 'X')
-            std::transform(start, end, start, [](char c) { return c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c; });
+            std::transform(start, end, start, upper_case_of);
         break;
     default:
         if (directive.positive_sign != '\0' && number >= 0)

@@ -106,23 +106,14 @@ private:
     bool goes_on_ = false;
 };
 
-/// A constant string may be borrowed from the very variable that is about to be stored into.
-std::string_view lasting_string_argument(svalue* sp, int number)
-{
-    svalue& string = typed_argument(sp, number, T_STRING);
-    if (string.subtype == STR_CONSTANT)
-        string = new_string_value(string.text());
-    return string.text();
-}
-
 } // namespace
 
 svalue* efun_sscanf(svalue* sp)
 {
     if (argument_count() < 2)
         raise_bad_argument(argument_count() + 1);
-    const auto input = lasting_string_argument(sp, 1);
-    const auto format = lasting_string_argument(sp, 2);
+    const auto input = string_argument(sp, 1);
+    const auto format = string_argument(sp, 2);
     for (int number = 3; number <= argument_count(); ++number)
         typed_argument(sp, number, T_LVALUE);
     return replace_with_int(sp, format_scanner{input, format}.scan(arguments_from(sp, 3)));

@@ -1,5 +1,6 @@
 // The length and the case of a string, and the texts that the host makes: password hashes and dates.
 #include "interpreter/efun_arguments.h"
+#include "text/letter_case.h"
 #include "world/driver_clock.h"
 #include "world/random.h"
 
@@ -8,8 +9,6 @@
 
 namespace corvane {
 namespace {
-
-constexpr char case_distance = 'a' - 'A';
 
 constexpr std::size_t salt_length = 2;
 constexpr std::string_view salt_characters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789./";
@@ -42,9 +41,9 @@ svalue* efun_strlen(svalue* sp)
 svalue* efun_capitalize(svalue* sp)
 {
     const auto text = string_argument(sp, 1);
-    if (text.empty() || text.front() < 'a' || text.front() > 'z')
+    if (text.empty() || upper_case_of(text.front()) == text.front())
         return sp;
-    const auto capital = static_cast<char>(text.front() - case_distance);
+    const char capital = upper_case_of(text.front());
     return replace_with(sp, new_string_value({&capital, 1}, text.substr(1)));
 }
 
@@ -52,9 +51,7 @@ svalue* efun_lower_case(svalue* sp)
 {
     const auto text = string_argument(sp, 1);
     const svalue lowered = new_string_value(text);
-    std::transform(text.begin(), text.end(), &lowered.as<char>(), [](char character) {
-        return character >= 'A' && character <= 'Z' ? static_cast<char>(character + case_distance) : character;
-    });
+    std::transform(text.begin(), text.end(), &lowered.as<char>(), [](char c) { return lower_case_of(c); });
     return replace_with(sp, lowered);
 }
 

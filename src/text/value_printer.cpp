@@ -7,6 +7,7 @@
 #include "values/closure_record.h"
 #include "values/lvalue.h"
 #include "values/mapping.h"
+#include "values/scalar_text.h"
 
 #include <cstdio>
 #include <vector>
@@ -79,11 +80,10 @@ std::string member_closure_text(const lfun_closure_record& closure, bool is_func
     return std::string{"#'"} + ob.c_name() + "->" + name.c_str();
 }
 
-template <typename Number>
-std::string number_text(const char* format, Number number)
+std::string lambda_text(const svalue& closure)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, format, number);
+    char text[sizeof "<lambda 0xffffffff>"];
+    std::snprintf(text, sizeof text, "<lambda 0x%x>", closure.payload);
     return text;
 }
 
@@ -93,7 +93,7 @@ std::string closure_text(const svalue& closure)
         return std::string{"#'"} + built_in_name(closure.subtype);
     if (closure.subtype == CLOSURE_KIND_LFUN || closure.subtype == CLOSURE_KIND_VARIABLE)
         return member_closure_text(closure.as<lfun_closure_record>(), closure.subtype == CLOSURE_KIND_LFUN);
-    return number_text("<lambda 0x%x>", closure.payload);
+    return lambda_text(closure);
 }
 
 void append_object(std::string& text, object& ob)
@@ -123,13 +123,12 @@ public:
             add("lvalue: ");
             return add_value(final_target(value.as<svalue>()), indentation + indentation_step);
         case T_INT:
-            return add(std::to_string(value.payload));
+        case T_FLOAT:
+            return add(scalar_text{value}.view());
         case T_STRING:
             add("\"");
             add(value.text());
             return add("\"");
-        case T_FLOAT:
-            return add(number_text("%g", value.as_double()));
         case T_QUOTED_ARRAY:
             add_quotes(value);
             [[fallthrough]];
@@ -141,7 +140,7 @@ public:
         case T_MAPPING:
             return add_mapping(value.as_mapping(), indentation);
         case T_OBJECT:
-            return gaps_.push_back({text_.size(), &value.as_object()});
+            return add_object(value.as_object());
         case T_CLOSURE:
             return add(closure_text(value));
         default:
@@ -172,12 +171,21 @@ private:
     void add_repeated(char c, std::size_t count) { add(std::string(count, c)); }
     void add_quotes(const svalue& quoted) { add_repeated('\'', static_cast<std::uint16_t>(quoted.subtype)); }
 
+    /// A gap holds no reference. An object that is alive now lasts for this turn; a destructed one may go at any time.
+    void add_object(object& ob)
+    {
+        if (ob.destructed())
+            add("0");
+        else
+            gaps_.push_back({text_.size(), &ob});
+    }
+
     void add_array(array& items, std::size_t indentation)
     {
         if (items.size == 0)
             return add("({ })");
 
-        add(number_text("({ /* sizeof() == %d */\n", items.size));
+        add("({ /* sizeof() == " + std::to_string(items.size) + " */\n");
         for (const svalue& item : items) {
             add_value(item, indentation + indentation_step);
             add(&item + 1 != items.end() ? ",\n" : "\n");

@@ -50,8 +50,8 @@ constexpr std::uint32_t key_bucket(svalue key, std::uint32_t mask)
     const std::uint32_t first_word = key.type | static_cast<std::uint32_t>(key.subtype) << 16;
     std::uint32_t hash = first_word ^ static_cast<std::uint32_t>(key.payload);
 
-    // A game can see the order in which a small mapping lists its numbers, so that is fixed: fold the bytes.
-    constexpr std::uint32_t largest_folded_mask = 0xff;
+    // A game can see the order of the numbers in a mapping whose keys fit an array, so that is fixed: fold the bytes.
+    constexpr std::uint32_t largest_folded_mask = 0x7ff;
     if (mask <= largest_folded_mask && (key.type == T_INT || key.type == T_FLOAT)) {
         hash ^= hash >> 16;
         return (hash ^ hash >> 8) & mask;

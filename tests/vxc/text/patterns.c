@@ -47,3 +47,7 @@ void test_a_search_without_end_is_an_error() {
 void test_long_searches_cost_ticks() {
     expect_error(catch(regexp(map_array(allocate(3000), lambda(0, repeated("a", 4) + "cb")), "^(a*a)*b")), "too complex");
 }
+
+void test_the_searches_of_one_regexplode_share_their_bound() {
+    expect_error(catch(regexplode(repeated(repeated("a", 7) + "b", 11), "a*[c]|b")), "too complex");
+}
