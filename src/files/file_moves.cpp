@@ -91,11 +91,12 @@ bool move_file(std::string source, std::string destination)
         raise_runtime_error("%s: lstat failed\n", source.c_str());
     check_destination(source, destination);
 
-    if (std::rename(source.c_str(), destination.c_str()) == 0)
+    const bool is_locked = is_locked_file(source);
+    if (!is_locked && std::rename(source.c_str(), destination.c_str()) == 0)
         return true;
     if (S_ISDIR(status.st_mode))
         return false;
-    if (errno != EXDEV)
+    if (is_locked || errno != EXDEV)
         raise_runtime_error("cannot move `%s' to `%s'", source.c_str(), destination.c_str());
     move_across_file_systems(source, destination, status.st_mode);
     return true;

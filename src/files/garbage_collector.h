@@ -5,6 +5,7 @@
 // from the roots while it marks the blocks it reaches, and frees the blocks left
 // unmarked. Each file that keeps values or blocks outside objects takes part
 // through hooks of its own, written with the services of values/gc_services.h.
+// It often runs because the heap is full, so no hook may allocate a block.
 #pragma once
 
 namespace corvane {

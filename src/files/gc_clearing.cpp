@@ -51,8 +51,8 @@ void gc_clear_closure(const svalue& closure)
 {
     gc_clear_object(closure_object(closure));
     if (closure.subtype == CLOSURE_KIND_BOUND_LAMBDA)
-        clear_value(closure_value(CLOSURE_KIND_UNBOUND_LAMBDA, *closure.as<bound_lambda_record>().lambda));
-    else if (closure.subtype == CLOSURE_KIND_LAMBDA || closure.subtype == CLOSURE_KIND_UNBOUND_LAMBDA)
+        clear_value(lambda_bound_by(closure));
+    else if (is_lambda(closure))
         gc_clear_values(closure.as<lambda_record>().constants());
 }
 

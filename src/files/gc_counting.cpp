@@ -67,21 +67,11 @@ void gc_queue_destructed_object(object& ob)
     dead_values.push_back(object_value(reference_object(ob)));
 }
 
-bool is_lambda(const svalue& closure)
-{
-    return closure.subtype == CLOSURE_KIND_LAMBDA || closure.subtype == CLOSURE_KIND_UNBOUND_LAMBDA;
-}
-
 const void* block_of_closure(const svalue& closure)
 {
     if (is_lambda(closure))
         return closure.as<lambda_record>().constants().data();
     return &closure.as<closure_record>();
-}
-
-svalue lambda_bound_by(const svalue& closure)
-{
-    return closure_value(CLOSURE_KIND_UNBOUND_LAMBDA, *closure.as<bound_lambda_record>().lambda);
 }
 
 void count_closure_record(const svalue& closure)

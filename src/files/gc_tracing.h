@@ -5,6 +5,7 @@
 // for the first time goes on a list, and its contents are looked at later.
 #pragma once
 
+#include "values/closure_record.h"
 #include "values/gc_services.h"
 #include "values/scoped_value.h"
 
@@ -34,6 +35,16 @@ private:
     std::vector<svalue> records_;
     bool is_being_worked_off_ = false;
 };
+
+inline bool is_lambda(const svalue& closure)
+{
+    return closure.subtype == CLOSURE_KIND_LAMBDA || closure.subtype == CLOSURE_KIND_UNBOUND_LAMBDA;
+}
+
+inline svalue lambda_bound_by(const svalue& closure)
+{
+    return closure_value(CLOSURE_KIND_UNBOUND_LAMBDA, *closure.as<bound_lambda_record>().lambda);
+}
 
 /// Clears the counts of all that an object of obj_list holds. Its own count becomes 1, for that list.
 void gc_clear_live_object(object& ob);

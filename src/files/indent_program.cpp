@@ -1,5 +1,6 @@
 #include "files/indent_program.h"
 
+#include "files/open_file.h"
 #include "platform/programs.h"
 
 #include <sys/stat.h>
@@ -18,7 +19,7 @@ bool exists(const std::string& path)
 
 bool run_indent_program(const std::string& path)
 {
-    if (path.find('\'') != std::string::npos)
+    if (path.find('\'') != std::string::npos || is_locked_file(path))
         return false;
 
     const std::string backup = path + '~';

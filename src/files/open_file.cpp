@@ -4,14 +4,36 @@
 #include "values/runtime_error.h"
 
 #include <cerrno>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
 namespace corvane {
+namespace {
 
-// Without O_NONBLOCK, opening a named pipe would stop the game until somebody opened its other end.
+std::optional<struct stat> locked_file;
+
+int open_unless_locked(const std::string& path, int flags, mode_t permissions)
+{
+    if ((flags & O_ACCMODE) != O_RDONLY && is_locked_file(path)) {
+        errno = EACCES;
+        return -1;
+    }
+    // Without O_NONBLOCK, opening a named pipe would stop the game until somebody opened its other end.
+    return ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, permissions);
+}
+
+} // namespace
+
+bool is_locked_file(const std::string& path)
+{
+    struct stat status {};
+    return locked_file && ::stat(path.c_str(), &status) == 0 && status.st_dev == locked_file->st_dev &&
+           status.st_ino == locked_file->st_ino;
+}
+
 open_file::open_file(const std::string& path, int flags, mode_t permissions)
-    : descriptor_{::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, permissions)}
+    : descriptor_{open_unless_locked(path, flags, permissions)}
 {
 }
 
@@ -57,6 +79,11 @@ bool open_file::write(std::string_view bytes) const
 bool open_file::close()
 {
     return ::close(std::exchange(descriptor_, -1)) == 0;
+}
+
+void open_file::lock() const
+{
+    locked_file = status();
 }
 
 int text_reader::peek()

@@ -38,9 +38,15 @@ public:
     /// A writer must close by hand: some file systems report a full disk only now.
     [[nodiscard]] bool close();
 
+    /// From now on the file cannot be opened for writing again, under any name. Only one file is ever locked.
+    void lock() const;
+
 private:
     int descriptor_;
 };
+
+/// Whether `path` leads to the locked file. Whatever changes or renames a file without opening it has to ask.
+bool is_locked_file(const std::string& path);
 
 /// Reads an open file from where it stands, byte by byte, with CR LF as LF.
 class text_reader {

@@ -175,6 +175,7 @@ void save_object(object& ob, std::string_view path)
     } else if (std::rename(temporary.c_str(), name.c_str()) != 0) {
         std::perror(name.c_str());
         std::printf("Failed to link %s to %s\n", temporary.c_str(), name.c_str());
+        std::fflush(stdout);
         add_message("Failed to save object !\n");
     }
 }

@@ -1,5 +1,8 @@
 #include "files/saved_shapes.h"
 
+#include "values/allocator.h"
+#include "values/runtime_error.h"
+
 #include <algorithm>
 
 namespace corvane {
@@ -64,6 +67,8 @@ std::optional<std::vector<container_shape>> measure_containers(std::string_view 
 
     for (; !text.empty(); text.remove_prefix(std::min(token_length(text), text.size()))) {
         if (text.starts_with("({") || text.starts_with("([")) {
+            if (std::ssize(shapes) >= max_malloced / std::int64_t{sizeof(container_shape)})
+                raise_out_of_memory();
             open.push_back({shapes.size()});
             shapes.push_back({text.data()});
             continue;

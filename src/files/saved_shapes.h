@@ -20,7 +20,7 @@ struct container_shape {
 };
 
 /// The shapes in the order of their opening brackets; none when the brackets do not pair up, or a mapping's entries
-/// differ in width. Checks nothing else.
+/// differ in width. Checks nothing else, but raises "Out of memory" before the shapes outgrow max_malloced.
 std::optional<std::vector<container_shape>> measure_containers(std::string_view text);
 
 /// Given the text from a float's decimal point on, the length of the rest of its decimal form.

@@ -5,6 +5,9 @@
 // changes, so its image stays valid and is written once, however often the
 // object is swapped. While a program is out, its image keeps its references to
 // its name, its strings and the programs it inherits.
+//
+// Images are trusted when they come back. The file lies in the mudlib, so it is
+// locked against game code, whatever the master allows.
 #pragma once
 
 #include "interpreter/world_services.h"

@@ -6,6 +6,7 @@
 #include "values/object_record.h"
 #include "values/sorted_part.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace corvane {
@@ -38,14 +39,45 @@ void mark_parts(mapping& entries)
     }
 }
 
-void remove_dead_keys(mapping& entries)
+void set_values_aside(std::span<svalue> values)
 {
-    walk_mapping_entries(entries, [&](const svalue& key, std::span<svalue> values) {
-        if (!is_dead_key(key))
+    for (svalue& value : values)
+        set_aside(take_value(value));
+}
+
+/// Closes the gaps in place. Deleting in the ordinary way would take memory, of which there may be none.
+void remove_dead_sorted_keys(mapping& entries)
+{
+    sorted_part& sorted = *entries.sorted_part;
+    const std::size_t width = entries.num_values;
+    int kept = 0;
+    for (int index = 0; index < sorted.other_count; ++index) {
+        const std::span values{sorted.values(sorted.string_count + index, width), width};
+        if (const auto key = key_in_slot(sorted, sorted.string_count + index); key && is_dead_key(*key)) {
+            set_aside(key_value(*key));
+            set_values_aside(values);
+        } else if (const int place = kept++; place != index) {
+            sorted.other_keys()[place] = sorted.other_keys()[index];
+            std::ranges::copy(values, sorted.values(sorted.string_count + place, width));
+        }
+    }
+    if (kept == sorted.other_count)
+        return;
+
+    const svalue* const former_values = sorted.values(0, width);
+    sorted.other_count = kept;
+    std::copy(former_values, former_values + sorted.slot_count() * width, sorted.values(0, width));
+    if (sorted.slot_count() == 0)
+        free_block(std::exchange(entries.sorted_part, &empty_sorted_part));
+}
+
+void remove_dead_hashed_keys(mapping& entries)
+{
+    for_each_hash_entry(*entries.hash_part, [&](hash_entry& entry) {
+        if (!is_dead_key(entry.key))
             return;
-        for (svalue& value : values)
-            set_aside(take_value(value));
-        set_aside(take_mapping_key(entries, key));
+        set_values_aside({entry.values(), entry.values() + entries.num_values});
+        set_aside(take_mapping_key(entries, key_value(entry.key)));
     });
 }
 
@@ -75,11 +107,11 @@ void gc_clear_mapping(mapping& entries)
 
 void gc_count_mapping(mapping& entries)
 {
-    enter_mapping_in_accounts(entries);
-
-    // Deleting may make a hash part, which is born marked.
     mark_parts(entries);
-    remove_dead_keys(entries);
+    remove_dead_sorted_keys(entries);
+    if (entries.hash_part)
+        remove_dead_hashed_keys(entries);
+    enter_mapping_in_accounts(entries);
 
     for (int slot = 0; slot < entries.sorted_part->string_count; ++slot) {
         if (const auto key = key_in_slot(*entries.sorted_part, slot))

@@ -2,8 +2,9 @@
 // the string keys in the order of their addresses, the other keys in the mapping
 // key order, and then the values of all those slots in the same order.
 //
-// Nothing in it ever moves. A deleted key only gets a mark that leaves its place
-// in the order alone; its slot is not used again, but its values still count.
+// Only the garbage collector ever moves anything in it. A deleted key just gets a
+// mark that leaves its place in the order alone; its slot is not used again, but
+// its values still count.
 #pragma once
 
 #include "values/mapping_key.h"

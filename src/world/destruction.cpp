@@ -127,6 +127,8 @@ void destruct_object(object& ob)
             return;
         require_empty_inventory(ob);
     }
+    // It may have been swapped out meanwhile, and here a shortage is still only an error.
+    loaded_program(ob);
     take_out_of_world(ob);
 }
 

@@ -1,8 +1,8 @@
 // Linked into a driver with --wrap, this lets VXC code make its own allocations fail.
 //
 // The way in is the efun random, whose arguments below 1 otherwise mean nothing.
-// random(-n) lets the nth allocation from now on fail; random(-1000000 - n) that
-// one and all that follow. random(0) ends this, and answers whether one has failed.
+// random(-n - 1000000 * kind) lets the nth allocation from now on fail, with a
+// failure_kind as below. random(0) ends this, and answers whether one has failed.
 #include "interpreter/efun_arguments.h"
 #include "values/reserves.h"
 
@@ -15,21 +15,37 @@ svalue* wrapped_efun_random(svalue* sp) asm("__wrap__ZN7corvane11efun_randomEPNS
 
 namespace {
 
-constexpr int lasting_failure = 1000000;
+constexpr int orders_per_kind = 1000000;
 
+/// The first two only return null, so that a catch can end the error.
+enum class failure_kind {
+    once,
+    lasting,
+    shortage, ///< As a full heap does: spends the reserves, and lasts until the collection that this asks for.
+};
+
+failure_kind kind = failure_kind::once;
 int allocations_until_failure = 0;
-bool failure_lasts = false;
 bool has_failed = false;
+
+bool is_to_fail()
+{
+    if (has_failed)
+        return kind == failure_kind::lasting || (kind == failure_kind::shortage && memory_exhausted);
+    has_failed = allocations_until_failure > 0 && --allocations_until_failure == 0;
+    return has_failed;
+}
 
 } // namespace
 
 void* wrapped_allocate_block(std::size_t bytes)
 {
-    if (allocations_until_failure == 0 || allocation_privilege == memory_privilege::system ||
-        --allocations_until_failure > 0)
+    if (!is_to_fail())
         return real_allocate_block(bytes);
-    allocations_until_failure = failure_lasts ? 1 : 0;
-    has_failed = true;
+    if (kind == failure_kind::shortage || allocation_privilege == memory_privilege::system) {
+        while (give_up_a_reserve()) {
+        }
+    }
     return nullptr;
 }
 
@@ -38,7 +54,7 @@ svalue* wrapped_efun_random(svalue* sp)
     const int order = int_argument(sp, 1);
     if (order > 0)
         return real_efun_random(sp);
-    allocations_until_failure = -order % lasting_failure;
-    failure_lasts = -order > lasting_failure;
+    allocations_until_failure = -order % orders_per_kind;
+    kind = static_cast<failure_kind>(-order / orders_per_kind);
     return replace_with_truth(sp, std::exchange(has_failed, false));
 }

@@ -1,9 +1,17 @@
-"""Lets each allocation of a piece of work fail in turn. That may raise errors, but never crashes or leaks."""
-import unittest
+"""Lets each allocation of a piece of work fail in turn. That may raise errors, but never crashes or leaks.
 
-from game import Game, driver_path
+What a shortage at system privilege does is in memory_test.py.
+"""
+import itertools
+import re
+import unittest
+from collections import Counter
+
+from game import GARBAGE_REPORT, Game, driver_path
 
 DRIVER = driver_path().with_name(driver_path().name + "-with-failing-allocator")
+
+SHORTAGE = "Out of memory|ed: out of space|Error in loading object"
 
 # See harness/failing_allocator.cpp for what random() means here.
 SWEEP = r"""
@@ -13,12 +21,12 @@ same(x) { return x; }
 greater(x, y) { return x > y; }
 fresh(name) { if (find_object(name)) destruct(find_object(name)); call_other(name, "?"); return find_object(name); }
 work() { mixed c, d; %s }
+int report(string error, int failed) { write(error || ""); return failed; }
 int sweep(int lasting) {
     int n;
-    do {
+    do
         random(-lasting - ++n);
-        catch(work());
-    } while (random(0));
+    while (report(catch(work()), random(0)));
     work();
     return n;
 }
@@ -71,8 +79,42 @@ WORK = {
                  save_object("/scratch/state"); restore_object("/scratch/state");""",
 }
 
+# One run through most of the driver, by commands, since a real shortage ends every catch.
+SCENARIO = r"""
+mixed state;
+static int failed;
+int work(string n) {
+    object heir;
+    mixed *shared;
+    random(-2000000 - to_int(n));
+    heir = clone_object("/heir");
+    shared = ({ funcall(heir->kind("one")), funcall(lambda(({ 'x }), ({ #'+, 'x, "!" })), heir->kind("other")) });
+    state = ([ "shared": ({ shared, shared, 1.5 }) ]);
+    save_object("/scratch/state");
+    state = 0;
+    restore_object("/scratch/state");
+    printf("%-=12s|%O\n", implode(state["shared"][1], " and "), state["shared"][2]);
+    ed("/scratch/text");
+    return 1;
+}
+int stop() { failed |= random(0); return 1; }
+int clean() {
+    object ob;
+    write(failed ? "hit\n" : "missed\n");
+    failed = state = 0;
+    if (ob = find_object("/heir")) destruct(ob);
+    if (ob = find_object("/base")) destruct(ob);
+    rm("/scratch/state.o");
+    return 1;
+}
+void init() { add_action("work", "work"); add_action("stop", "stop"); add_action("clean", "clean"); }
+void start() { move_object(this_object(), "/room/start"); }
+"""
 
-@unittest.skipUnless(DRIVER.exists(), "only builds without link-time optimisation can fail allocations")
+# Any one command may be the one that fails, hence the repetitions.
+EDITING = ["a", "a new line", ".", "1,$s/old/older/g", "1t$", "g/l.*e/p", "w /scratch/copy", "!stop", "!stop", ".", "Q", "!clean"]
+
+
 class FailingAllocations(unittest.TestCase):
     def test_every_allocation_of_every_kind_of_work(self):
         for name, work in WORK.items():
@@ -81,5 +123,31 @@ class FailingAllocations(unittest.TestCase):
                 user = game.connect()
                 for lasting in (0, 1000000):
                     answer = user.run(f'a = "/sweep"->sweep({lasting}); write("\\nswept " + a);')
+                    self.assertNotRegex(answer, f"\\*(?!{SHORTAGE}|No function 'creator_file')")
                     self.assertRegex(answer, r"swept (?!1$)\d+$")
                     self.assertEqual(ascii(game.collect_garbage(user)[-1000:]), "''")
+
+    def run_scenario(self, game, user, n):
+        """Returns what the user saw, and what was logged."""
+        seen = len(game.read("debug.log"))
+        said = user.command("\n".join([f"work {n}", *EDITING]))
+        return said, game.read("debug.log")[seen:]
+
+    def test_a_real_shortage_at_every_allocation_of_a_session(self):
+        with Game({**FILES, "scenario.c": SCENARIO, "scratch/text": "the old line\n"}, driver=DRIVER) as game:
+            user = game.connect()
+            user.run('"/scenario"->start();')
+            success, _ = self.run_scenario(game, user, 0)
+            self.assertRegex(success, r"(?s)base and.*1\.5\nababbase!.*older line\na new line\nthe older line\n.*3 lines")
+
+            endings = Counter()
+            for n in itertools.count(1):
+                said, logged = self.run_scenario(game, user, n)
+                if said == success:
+                    break
+                error = re.search(SHORTAGE, said + logged)
+                self.assertTrue(error or said.replace("hit", "missed") == success, f"allocation {n}:\n{said}\n{logged}")
+                endings[error[0] if error else "success"] += 1
+            print("how the runs ended:", dict(endings))
+            self.assertGreater(endings["Out of memory"], 20)
+            self.assertNotRegex(game.output(), GARBAGE_REPORT)

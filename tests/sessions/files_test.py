@@ -7,6 +7,7 @@ import time
 import unittest
 from pathlib import Path
 
+from editing import Editor
 from game import Game, wait_until
 
 KEEPER = r"""
@@ -22,6 +23,7 @@ int restored_size() { return restore_object("/scratch/keeper") && sizeof(items);
 """
 
 DISK_SIZE = 20000
+HANDLES = 20
 
 
 def small_disk():
@@ -66,6 +68,25 @@ class Saving(unittest.TestCase):
                 self.assertEqual(save_file.read_text(), f"#0:0\ngeneration {generation}\nitems ({{{items}}})\n")
                 game.start()
 
+    def test_a_save_that_cannot_take_its_place_is_reported_and_kept(self):
+        with Game({"keeper.c": KEEPER, "scratch/keeper.o/in_the_way": ""}) as game:
+            self.assertEqual(game.connect().run('"/keeper"->save(0);'), "Failed to save object !\n")
+            self.assertIn("scratch/keeper.o: Is a directory\n", game.output())
+            self.assertIn("Failed to link scratch/keeper.tmp to scratch/keeper.o\n", game.output())
+            self.assertEqual(game.read("scratch/keeper.tmp"), "#0:0\ngeneration 1\nitems ({})\n")
+
+
+class FewHandles(unittest.TestCase):
+    def test_the_master_can_log_that_a_compilation_has_used_them_up(self):
+        files = {f"nest{n}.h": f'#include "nest{n + 1}.h"\n' for n in range(HANDLES)}
+        with Game({**files, "nest.c": '#include "nest0.h"\n'}) as game:
+            user = game.connect()
+            user.run("""set_hook("log_error", lambda(({ 'f, 'text }), ({ #'write_file, "/scratch/log", 'text })));""")
+            resource.prlimit(game.process.pid, resource.RLIMIT_NOFILE, (HANDLES, HANDLES))
+            self.assertIn("Error in loading object", user.run('load("/nest");'))
+            self.assertIn("#include", game.read("scratch/log"))
+            self.assertEqual(user.value('file_size("/nest.c")'), "19")
+
 
 class FullDisk(unittest.TestCase):
     def test_the_old_save_file_survives(self):
@@ -100,6 +121,21 @@ class SwapFile(unittest.TestCase):
             user.send("shutdown")
             self.assertEqual(game.wait(), 0)
             self.assertFalse((game.mudlib / "ORVEX.SWAP").exists())
+
+    def test_game_code_cannot_change_it(self):
+        with Game({"small.c": "f() { return 1; }\n"}) as game:
+            user = game.connect()
+            user.run('rename("/debug.log", "/ORVEX.SWAP"); swap(load("/small"));')
+            image = game.read("ORVEX.SWAP")
+            for call, answer in [
+                ('write_bytes("/./ORVEX.SWAP", 0, "junk")', "0"),
+                ('write_file("/ORVEX.SWAP", "junk")', "Wrong permissions"),
+                ('rename("/ORVEX.SWAP/", "/OBJ_DUMP")', "cannot move"),
+            ]:
+                self.assertIn(answer, user.value(call))
+            self.assertIn("can't be opened for writing", Editor(game, user, name="small.c").type("w ORVEX.SWAP", "q"))
+            self.assertEqual(game.read("ORVEX.SWAP"), image)
+            self.assertEqual(user.value('"/small"->f()'), "1")
 
     def test_a_short_read_is_fatal(self):
         with Game({"small.c": "f() { return 1; }\n"}) as game:

@@ -41,11 +41,16 @@ string report() { return funcall(held[4], held[0]->who() + " " + "/heir"->who() 
 HOG = r"""
 mixed hoard;
 string log = "";
+mapping keyed(int unused, object key) { return ([ key: 1 ]); }
 void eat() { while (1) hoard = ({ hoard, allocate(1000) }); }
 void waste() { mixed *cycle; while (1) { cycle = allocate(1000); cycle[0] = cycle; } }
+void hoard_keys() { hoard = ({ hoard, map_array(allocate(3000), #'keyed, load("/obj/puppet")) }); }
+void kill_keys_and_eat() { destruct(find_object("/obj/puppet")); eat(); }
 void diet() { hoard = 0; }
 void note_quota() { log += "quota "; }
 void make_master_greedy() { set_hook("quota_demon", #'eat); }
+void swap_and_eat(string name) { swap(find_object(name)); eat(); }
+void make_master_fatal() { set_hook("creator_file", #'swap_and_eat); }
 void note_shutdown(int minutes) { log += "shutdown " + minutes + " "; }
 string take_log() { string text; text = log; log = ""; return text; }
 
@@ -58,6 +63,8 @@ void start() {
     move_object(this_object(), "/room/start");
 }
 """
+
+BIG = "f(x) {" + "x += 100000;\n" * 40000 + "}\n"
 
 
 def spent(reserve):
@@ -91,7 +98,7 @@ class Collection(unittest.TestCase):
 class Exhaustion(unittest.TestCase):
     def setUp(self):
         # The contents of the freed blocks would only flood the output.
-        self.game = self.enterContext(Game({"hog.c": HOG}, ["--max_malloced", "4000000", "--gcollect_outfd", "99"]))
+        self.game = self.enterContext(Game({"hog.c": HOG, "big.c": BIG}, ["--max_malloced", "4000000", "--gcollect_outfd", "99"]))
         self.user = self.game.connect()
         self.user.run('"/hog"->start();')
 
@@ -128,8 +135,21 @@ class Exhaustion(unittest.TestCase):
         self.assertEqual(self.user.command("hog take_log"), "shutdown 1 ")
 
     def test_a_collection_needs_no_room_for_swapped_programs(self):
-        self.game.write("big.c", "f(x) {" + "x += 100000;\n" * 40000 + "}\n")
         self.user.run('swap(load("/big"));')
         self.assertGreater((self.game.mudlib / "ORVEX.SWAP").stat().st_size, 200000)
         self.run_out_of_memory("eat")
         self.assertNotIn(spent("master"), self.game.output())
+
+    def test_nor_for_deleting_destructed_keys(self):
+        for _ in range(3):
+            self.user.command("hog hoard_keys")
+            self.user.command("collect")
+        self.run_out_of_memory("kill_keys_and_eat")
+        self.assertNotIn(spent("master"), self.game.output())
+
+    def test_at_system_privilege_the_driver_ends_after_the_last_reserve(self):
+        # An object that the master fails to vouch for must go, and that takes its program.
+        self.user.send('run "/hog"->make_master_fatal(); load("/big");')
+        self.assertEqual(self.game.wait(), 2)
+        self.assertEqual(re.findall(r"Freeing (\w+) reserve", self.game.output()), ["user", "master", "system"])
+        self.assertIn(spent("system") + "Totally out of MEMORY.\n", self.game.output())

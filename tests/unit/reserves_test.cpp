@@ -62,6 +62,13 @@ TEST_F(Reserves, AtSystemPrivilegeTheProgramEndsAfterTheLast)
                 spent("user") + spent("master") + spent("system") + "Totally out of MEMORY.\n");
 }
 
+TEST_F(Reserves, AShortageOnThatWayOutEndsItAtOnce)
+{
+    static constexpr auto ask_too_much = [] { EXPECT_EQ(allocate_block(2 * max_malloced), nullptr); };
+    allocation_privilege = memory_privilege::system;
+    EXPECT_EXIT((std::atexit(ask_too_much), ask_too_much()), testing::ExitedWithCode(3), "Totally out of MEMORY.\n$");
+}
+
 TEST_F(Reserves, ARefillThatFallsShortAsksForAShutdown)
 {
     eat_all(memory_privilege::master);

@@ -50,6 +50,20 @@ void test_leaves_stand_ins() {
     kept = 0;
 }
 
+void test_dead_keys_among_live_ones() {
+    object first, second;
+    first = load_source("int x;\n");
+    second = load_source("int x;\n");
+    kept = ({ ([ "text": 1; 2, 0: 3; 4, first: "a"; ({ 1 }), this_object(): 5; 6, second: 0; 0, 2147483647: 7; 8 ]), mkmapping(({ first })) });
+    destruct(first);
+    destruct(second);
+}
+
+void test_leave_those_in_order() {
+    expect(kept, ({ ([ "text": 1; 2, 0: 3; 4, this_object(): 5; 6, 2147483647: 7; 8 ]), mkmapping(({})) }));
+    kept = 0;
+}
+
 void test_a_deep_chain() {
     int i;
     for (i = 0; i < 200000; i++)
