@@ -3,6 +3,11 @@
 BUILD_PACKAGES := g++ cmake ninja-build bison libcrypt-dev libncurses-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev python3 tmux ed indent lua5.4
 LINT_PACKAGES := $(TEST_PACKAGES) clang-format clang-tidy
+FUZZ_PACKAGES := $(BUILD_PACKAGES) python3 clang libclang-rt-dev llvm
+
+# How long `make fuzz` runs each fuzzer, and which ones when not all.
+FUZZ_SECONDS := 60
+FUZZERS :=
 
 JOBS := $(shell getconf _NPROCESSORS_ONLN)
 SOURCES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h' -not -path '*/mudlib/*' 2>/dev/null)
@@ -10,7 +15,7 @@ SOURCES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h' -not -p
 # $(call build,PRESET,TARGETS)
 build = cmake --preset $(1) --log-level=WARNING >/dev/null && cmake --build --preset $(1) --target $(2)
 
-.PHONY: all run run-compat sanitized test bench lint format clean
+.PHONY: all run run-compat sanitized test fuzz bench lint format clean
 .NOTPARALLEL:
 
 all:
@@ -37,6 +42,11 @@ test:
 	@$(call build,sanitize,all test-programs)
 	ctest --preset release --parallel $(JOBS)
 	ctest --preset sanitize --parallel $(JOBS)
+
+fuzz:
+	@tools/install-packages $(FUZZ_PACKAGES)
+	@$(call build,fuzz,fuzzers)
+	@python3 -B fuzz/run.py build/fuzz $(FUZZ_SECONDS) $(JOBS) $(FUZZERS)
 
 bench:
 	@tools/install-packages $(TEST_PACKAGES)

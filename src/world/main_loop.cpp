@@ -109,6 +109,16 @@ void serve_line(object& user, std::string_view line)
         flush_all_output();
 }
 
+/// No error in one step of the shutdown keeps the others from being taken.
+void run_shutdown_step(void (*step)())
+{
+    reset_eval_cost();
+    forget_acting_objects();
+    run_isolated_job(step);
+}
+
+} // namespace
+
 void run_turn()
 {
     reset_eval_cost();
@@ -123,16 +133,6 @@ void run_turn()
     if (heart_beat_cycle_due)
         run_heart_beat_cycle();
 }
-
-/// No error in one step of the shutdown keeps the others from being taken.
-void run_shutdown_step(void (*step)())
-{
-    reset_eval_cost();
-    forget_acting_objects();
-    run_isolated_job(step);
-}
-
-} // namespace
 
 void run_main_loop()
 {

@@ -14,6 +14,9 @@ namespace corvane {
 /// Set by the efun shutdown; the next turn, or start-up, acts on it.
 inline bool shutdown_requested = false;
 
+/// One turn, which waits when there is nothing to do. Raises the errors that end it.
+void run_turn();
+
 /// Opens the consoles and the serial lines, and runs the game until it is shut down.
 [[noreturn]] void run_main_loop();
 

@@ -1,0 +1,16 @@
+// What a fuzzed driver is linked with in place of the world outside. It runs no
+// programs and cannot be shut down. It never sleeps: where it would wait, its
+// clock jumps. A fatal error aborts, which is how libFuzzer learns of a fault.
+#pragma once
+
+#include <cstdint>
+
+namespace corvane {
+
+/// What the driver's clock says. It moves only when the driver waits.
+inline std::int64_t simulated_microseconds = 1'000'000'000;
+
+/// What screen_rows answers.
+inline int simulated_screen_rows = 25;
+
+} // namespace corvane
