@@ -16,7 +16,6 @@ namespace corvane {
 
 /// Codes from here on are written as OP_ESCAPE and the rest.
 inline constexpr int first_escaped_instruction = 256;
-inline constexpr int instruction_count = 340;
 
 namespace instruction_numbering {
 
@@ -65,7 +64,9 @@ enum instruction : std::int16_t {
 #undef NUMBERED
 };
 
-static_assert(OP_ESCAPE == 89 && OP_WRITE_FILE == (compat_mode ? 221 : 222) && OP_SLICE_ARRAY == instruction_count - 1);
+inline constexpr int instruction_count = instruction_numbering::codes.back() + 1;
+
+static_assert(OP_ESCAPE == 89 && OP_WRITE_FILE == (compat_mode ? 221 : 222) && OP_WIZLIST_INFO == 337);
 
 /// The max_args of an efun that takes any number of arguments.
 inline constexpr int any_count = -1;

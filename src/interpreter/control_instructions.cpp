@@ -53,28 +53,6 @@ std::int32_t string_switch_key(const svalue& string)
     return label ? label.offset() : unknown_text_key;
 }
 
-} // namespace
-
-void stop_long_evaluation()
-{
-    std::printf("eval_cost too big %d\n", wrapping_subtract(eval_cost, initial_eval_cost));
-    charge_eval_cost();
-    // Where the job ends with this error, the master gets a full budget to hear of it. The job's own stays spent:
-    // the next call_out of the same user goes on from it.
-    const scope_exit stay_spent{[spent = eval_cost] { reset_eval_cost(spent); }};
-    const error_context_kind context = error_context::innermost_kind();
-    if (context == ERROR_CONTEXT_NONE || context == ERROR_CONTEXT_TOP_LEVEL)
-        reset_eval_cost();
-    raise_runtime_error("Too long evaluation. Execution aborted.\n");
-}
-
-function_location locate_inherited_function(int inherit_index, int function_index)
-{
-    const auto variable_offset = static_cast<int>(current_variable_base - running_object->variables());
-    const function_location caller{current_program, {}, current_function_offset, variable_offset};
-    return locate_inherited_function(*running_object->program, caller, inherit_index, function_index);
-}
-
 std::int32_t take_switch_key(const code_byte* flag_byte)
 {
     const bool on_numbers = (*flag_byte & switch_layout::numeric_flag) == switch_layout::numeric_flag;
@@ -102,6 +80,36 @@ const code_byte* find_switch_case(const code_byte* flag_byte, std::int32_t key)
             return flag_byte + table.target(index);
     }
     return flag_byte + read_operand<std::uint16_t>(flag_byte + switch_layout::default_offset);
+}
+
+} // namespace
+
+void stop_long_evaluation()
+{
+    std::printf("eval_cost too big %d\n", wrapping_subtract(eval_cost, initial_eval_cost));
+    charge_eval_cost();
+    // Where the job ends with this error, the master gets a full budget to hear of it. The job's own stays spent:
+    // the next call_out of the same user goes on from it.
+    const scope_exit stay_spent{[spent = eval_cost] { reset_eval_cost(spent); }};
+    const error_context_kind context = error_context::innermost_kind();
+    if (context == ERROR_CONTEXT_NONE || context == ERROR_CONTEXT_TOP_LEVEL)
+        reset_eval_cost();
+    raise_runtime_error("Too long evaluation. Execution aborted.\n");
+}
+
+function_location locate_inherited_function(int inherit_index, int function_index)
+{
+    const auto variable_offset = static_cast<int>(current_variable_base - running_object->variables());
+    const function_location caller{current_program, {}, current_function_offset, variable_offset};
+    return locate_inherited_function(*running_object->program, caller, inherit_index, function_index);
+}
+
+const code_byte* enter_switch(const code_byte* flag_byte)
+{
+    const std::int32_t key = take_switch_key(flag_byte);
+    const code_byte* const end = flag_byte + read_operand<std::uint16_t>(flag_byte + switch_layout::end_offset);
+    (--break_pointer)->payload = arena_offset(end);
+    return find_switch_case(flag_byte, key);
 }
 
 void examine_instruction()

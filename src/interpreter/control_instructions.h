@@ -16,11 +16,8 @@ void run_simul_efun(int index, int argument_count);
 /// The function that an explicit inherited call names, located in the running object.
 function_location locate_inherited_function(int inherit_index, int function_index);
 
-/// Takes the value to switch on off the stack. Returns its key in the table of the switch whose flag byte is given.
-std::int32_t take_switch_key(const code_byte* flag_byte);
-
-/// The code that the switch chooses for `key`.
-const code_byte* find_switch_case(const code_byte* flag_byte, std::int32_t key);
+/// Takes the value to switch on off the stack, notes where a break leads, and returns the code of the chosen case.
+const code_byte* enter_switch(const code_byte* flag_byte);
 
 /// For an instruction that has been fetched while the count of ticks is not negative: stops the evaluation if it has
 /// used up its budget, and otherwise traces the instruction.

@@ -17,6 +17,7 @@
 #include "interpreter/closure.h"
 #include "interpreter/control_instructions.h"
 #include "interpreter/efun_arguments.h"
+#include "interpreter/loop_dispatch.h"
 #include "interpreter/loop_registers.h"
 #include "interpreter/operators.h"
 #include "values/lvalue.h"
@@ -67,106 +68,16 @@ svalue& virtual_variable(int index)
            static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(container.as_array().size);
 }
 
+/// Whether a value of the mapping outlives both operands: somebody else holds the mapping, and it is not the key.
+[[gnu::always_inline]] inline bool is_plain_lookup(const svalue& container, const svalue& key)
+{
+    return container.type == T_MAPPING && container.as_mapping().ref > 1 && container.as_mapping().num_values > 0 &&
+           (key.type == T_STRING || key.type == T_INT || key.type == T_OBJECT);
+}
+
 } // namespace
 
 // clang-format off
-
-// Any jump may lead to any instruction, so the compiler would keep `number` and `place` safe across every call, and
-// run out of registers. These tell it, at no cost, when their contents do not matter.
-#define LEAVING_on_stack asm volatile("" : "=r"(number), "=r"(place))
-#define LEAVING_with_number asm volatile("" : "=r"(place))
-#define LEAVING_with_place asm volatile("" : "=r"(number))
-
-/// Jumps to where the instruction `code` is carried out in that state.
-#define DISPATCH(state, code)                   \
-    do {                                        \
-        LEAVING_##state;                        \
-        goto *tables.state[code];               \
-    } while (false)
-
-/// Counts a tick and goes on to the next instruction, in one of the three states.
-#define NEXT(state)                             \
-    do {                                        \
-        if (++m.ticks >= 0) [[unlikely]]        \
-            goto examine_##state;               \
-        DISPATCH(state, *m.pc++);               \
-    } while (false)
-
-/// Begins an instruction that wants everything on the stack.
-#define INSTRUCTION(id)                         \
-    with_number_##id:                           \
-    m.push_number(number);                      \
-    on_stack_##id:
-
-/// Begins an instruction that takes the top value as `number`, and leaves any other type to `otherwise`.
-#define WITH_NUMBER(id, otherwise)              \
-    on_stack_##id:                              \
-    if (m.sp->type != T_INT) [[unlikely]]       \
-        goto otherwise;                         \
-    number = m.sp--->payload;                   \
-    with_number_##id:
-
-/// An operator on the numbers `left` and `number`, as long as `condition` holds.
-#define ARITHMETIC(id, condition, result)                   \
-    WITH_NUMBER(id, any_arithmetic)                         \
-    if (m.sp->type != T_INT || !(condition)) [[unlikely]]   \
-        goto push_number_for_arithmetic;                    \
-    left = m.sp--->payload;                                 \
-    number = result;                                        \
-    NEXT(with_number)
-
-/// A comparison of two numbers, in one step with the branch of an `if` or a loop when that comes next.
-#define COMPARISON(id, relation)                            \
-    WITH_NUMBER(id, any_comparison)                         \
-    if (m.sp->type != T_INT) [[unlikely]]                   \
-        goto push_number_for_comparison;                    \
-    left = m.sp--->payload;                                 \
-    if (m.take_next(OP_BBRANCH_WHEN_NON_ZERO)) {            \
-        m.jump_backward_if(left relation number);           \
-        NEXT(on_stack);                                     \
-    }                                                       \
-    if (m.take_next(OP_BRANCH_WHEN_ZERO)) {                 \
-        m.jump_forward_if(!(left relation number));         \
-        NEXT(on_stack);                                     \
-    }                                                       \
-    number = left relation number;                          \
-    NEXT(with_number)
-
-/// Makes an lvalue to a variable, in one step with the commonest of what follows: storing a number, and counting.
-#define LVALUE(id, variable)                                \
-    with_number_##id:                                       \
-    place = &(variable);                                    \
-    if (place->type == T_INT && m.take_next(OP_VOID_ASSIGN)) { \
-        place->payload = number;                            \
-        NEXT(on_stack);                                     \
-    }                                                       \
-    m.push_number(number);                                  \
-    NEXT(with_place);                                       \
-    on_stack_##id:                                          \
-    place = &(variable);                                    \
-    if (place->type == T_INT && m.take_next(OP_INC)) {      \
-        place->payload = wrapping_add(place->payload, 1);   \
-        NEXT(on_stack);                                     \
-    }                                                       \
-    NEXT(with_place)
-
-/// Begins the short cut of a worker for a place that holds a number.
-#define WITH_NUMBER_AT_PLACE(id)                \
-    with_place_##id:                            \
-    if (place->type != T_INT) [[unlikely]]      \
-        goto push_place;
-
-/// Goes on with the value of a variable or a constant.
-#define READ(variable)                          \
-    do {                                        \
-        place = &(variable);                    \
-        if (place->type == T_INT) [[likely]] {  \
-            number = place->payload;            \
-            NEXT(with_number);                  \
-        }                                       \
-        m.push_fetched(*place);                 \
-        NEXT(on_stack);                         \
-    } while (false)
 
 // The addresses of labels go into a static, which is as it should be.
 #if !defined(__clang__)
@@ -193,8 +104,8 @@ svalue& virtual_variable(int index)
     loop_registers m;
     m.load();
     std::int32_t number = 0;
-    std::int32_t left;
     svalue* place = nullptr;
+    std::int32_t left;
     int code;
     NEXT(on_stack);
 
@@ -236,18 +147,8 @@ svalue& virtual_variable(int index)
         m.sp = value_sp;
         NEXT(on_stack);
 
-    INSTRUCTION(M_CAGGREGATE)
-        left = *m.pc++;
-        number = *m.pc++;
-        goto mapping_literal;
-    INSTRUCTION(M_AGGREGATE)
-        left = m.operand<std::uint16_t>();
-        number = m.operand<std::uint16_t>();
-    mapping_literal:
-        m.save();
-        make_mapping_literal(left, number);
-        m.sp = value_sp;
-        NEXT(on_stack);
+    INSTRUCTION(M_CAGGREGATE) m.push_mapping_literal<std::uint8_t>(); NEXT(on_stack);
+    INSTRUCTION(M_AGGREGATE) m.push_mapping_literal<std::uint16_t>(); NEXT(on_stack);
 
     // Variables and items
 
@@ -273,7 +174,7 @@ svalue& virtual_variable(int index)
         }
         m.push_number(number);
     any_index:
-        if (m.sp[-1].type == T_MAPPING && m.sp[-1].as_mapping().ref > 1 && m.sp[-1].as_mapping().num_values > 0) {
+        if (is_plain_lookup(m.sp[-1], *m.sp)) {
             m.save();
             svalue* const value = find_mapping_entry(m.sp[-1].as_mapping(), *m.sp);
             m.pop_key();
@@ -306,9 +207,7 @@ svalue& virtual_variable(int index)
     on_stack_SIZEOF:
         if (m.sp->type != T_ARRAY)
             goto worker;
-        left = m.sp->as_array().size;
-        m.pop();
-        number = left;
+        number = m.pop_size();
         NEXT(with_number);
 
     // Assignments
@@ -411,10 +310,8 @@ svalue& virtual_variable(int index)
 
     INSTRUCTION(SWITCH)
         m.save();
-        left = take_switch_key(m.pc);
+        m.pc = enter_switch(m.pc);
         m.sp = value_sp;
-        (--break_pointer)->payload = arena_offset(m.pc + read_operand<std::uint16_t>(m.pc + switch_layout::end_offset));
-        m.pc = find_switch_case(m.pc, left);
         NEXT(on_stack);
 
     INSTRUCTION(BREAK)
@@ -432,25 +329,27 @@ svalue& virtual_variable(int index)
 
     // Calls
 
-    INSTRUCTION(CALL_FUNCTION_BY_ADDRESS)
-        left = m.operand<std::uint16_t>() + current_function_offset;
-        m.call(locate_function(*running_object->program, left), *m.pc++);
+    INSTRUCTION(CALL_FUNCTION_BY_ADDRESS) {
+        const int index = m.operand<std::uint16_t>() + current_function_offset;
+        m.call(locate_function(*running_object->program, index), *m.pc++);
         NEXT(on_stack);
+    }
 
-    INSTRUCTION(CALL_EXPLICIT_INHERITED)
-        code = m.operand<std::uint16_t>();
-        number = m.operand<std::uint16_t>();
-        left = *m.pc++;
-        m.call(locate_inherited_function(code, number), left);
+    INSTRUCTION(CALL_EXPLICIT_INHERITED) {
+        const int inherit = m.operand<std::uint16_t>();
+        const int index = m.operand<std::uint16_t>();
+        m.call(locate_inherited_function(inherit, index), *m.pc++);
         NEXT(on_stack);
+    }
 
-    INSTRUCTION(SIMUL_EFUN)
-        number = *m.pc++;
-        left = simul_efun_table[number].is_varargs() ? *m.pc++ : simul_efun_table[number].argument_count;
+    INSTRUCTION(SIMUL_EFUN) {
+        const int index = *m.pc++;
+        const int count = simul_efun_table[index].is_varargs() ? *m.pc++ : simul_efun_table[index].argument_count;
         m.save();
-        run_simul_efun(number, left);
+        run_simul_efun(index, count);
         m.load();
         NEXT(on_stack);
+    }
 
     INSTRUCTION(RETURN0)
         number = 0;
@@ -513,19 +412,15 @@ svalue& virtual_variable(int index)
     worker:
         code = m.pc[-1];
     worker_for_code:
-        if (!workers[code].function) [[unlikely]]
-            goto refuse;
-        left = workers[code].operands == counted ? *m.pc++ : workers[code].operands;
-        m.work(code, left, workers[code].function);
+        if (!workers[code].function) [[unlikely]] {
+            m.save();
+            refuse_instruction(code);
+        }
+        m.work(code, workers[code].operands == counted ? *m.pc++ : workers[code].operands, workers[code].function);
         NEXT(on_stack);
 
-    INSTRUCTION(ILLEGAL)
-        goto worker;
-    INSTRUCTION(MAPPING)
-        goto worker;
-    refuse:
-        m.save();
-        refuse_instruction(code);
+    INSTRUCTION(ILLEGAL) goto worker;
+    INSTRUCTION(MAPPING) goto worker;
 
     // The evaluation limit, and tracing
 

@@ -9,6 +9,7 @@
 #include "interpreter/efuns.h"
 #include "interpreter/eval_cost.h"
 #include "interpreter/frames.h"
+#include "interpreter/operators.h"
 #include "values/array.h"
 
 namespace corvane {
@@ -99,6 +100,16 @@ struct loop_registers {
         }
     }
 
+    template <typename Count>
+    [[gnu::always_inline]] void push_mapping_literal()
+    {
+        const int size = operand<Count>();
+        const int width = operand<Count>();
+        save();
+        make_mapping_literal(size, width);
+        sp = value_sp;
+    }
+
     [[gnu::always_inline]] void pop()
     {
         const svalue& top = *sp--;
@@ -108,6 +119,15 @@ struct loop_registers {
             release_value(top);
     }
 
+    /// The top value is an array.
+    [[gnu::always_inline]] int pop_size()
+    {
+        const int size = sp->as_array().size;
+        pop();
+        return size;
+    }
+
+    /// The top value is the key of a mapping, which is mostly a borrowed string.
     [[gnu::always_inline]] void pop_key()
     {
         const svalue& key = *sp--;
