@@ -108,7 +108,7 @@ bool print_file_tail(const std::string& path)
         read_piece(reader);
     }
     print_pieces(reader, tail_size);
-    return true;
+    return !reader.has_failed();
 }
 
 std::optional<std::string> read_file(const std::string& path, int start, int count)
@@ -130,7 +130,7 @@ std::optional<std::string> read_file(const std::string& path, int start, int cou
         text += printable_or_blank(reader.get());
         lines += text.back() == '\n' ? 1 : 0;
     }
-    return text;
+    return reader.has_failed() ? std::nullopt : std::optional{std::move(text)};
 }
 
 std::optional<std::string> read_bytes(const std::string& path, int start, int length)

@@ -129,7 +129,7 @@ bool restore_lines(object& ob, const open_file& file, std::size_t file_size)
     while (is_well_formed && !reader.at_end())
         is_well_formed = restorer.restore_line(read_line(reader, {buffer.get(), file_size}));
     restorer.break_unwanted_cycles();
-    return is_well_formed;
+    return is_well_formed && !reader.has_failed();
 }
 
 } // namespace

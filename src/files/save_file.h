@@ -23,8 +23,8 @@ struct object;
 /// Writes `path`.o, if the master allows. Whatever happens meanwhile, that is either the old file or the whole new one.
 void save_object(object& ob, std::string_view path);
 
-/// Reads `path`.o (less a ".c"), if the master allows. False when there is nothing to read. A malformed file raises,
-/// and the variables before the fault keep their new values.
+/// Reads `path`.o (less a ".c"), if the master allows. False when there is nothing to read. A file that is malformed
+/// or cannot be read to its end raises, and the variables before the fault keep their new values.
 bool restore_object(object& ob, std::string_view path);
 
 } // namespace corvane

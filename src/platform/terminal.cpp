@@ -101,6 +101,19 @@ int open_for_output()
     return descriptor >= 0 ? descriptor : fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
 }
 
+/// False, with nothing set up, for a type that is unknown or cannot place the cursor.
+bool start_screen(const char* terminal_type, std::FILE* stream)
+{
+    SCREEN* const screen = newterm(terminal_type, stream, stdin);
+    if (screen == nullptr)
+        return false;
+    if (!sequence_for("cup").empty())
+        return true;
+    endwin();
+    delscreen(screen);
+    return false;
+}
+
 bool start_curses()
 {
     constexpr int escape_delay_milliseconds = 25;
@@ -110,7 +123,7 @@ bool start_curses()
         return false;
     use_env(false);
     use_tioctl(true);
-    if (newterm(nullptr, stream, stdin) == nullptr && newterm("vt100", stream, stdin) == nullptr)
+    if (!start_screen(nullptr, stream) && !start_screen("vt100", stream))
         return false;
     raw();
     noecho();

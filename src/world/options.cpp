@@ -161,6 +161,8 @@ void pass_flag_to_master(const char* text)
 {
     push_malloced_copy(text);
     apply_master_ob("flag", 1);
+    // A flag that ran away must not starve the rest of the start-up.
+    reset_eval_cost();
     if (shutdown_requested)
         exit_saying(EXIT_SUCCESS, "Shutdown by master object.\n");
 }

@@ -20,10 +20,20 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace corvane {
 namespace {
+
+/// The debug log or the swap file would get the number of a closed stream, and with it all that is printed there.
+void plug_closed_standard_streams()
+{
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(stream, F_GETFD) < 0 && open("/dev/null", O_RDWR) != stream)
+            std::exit(EXIT_FAILURE);
+    }
+}
 
 void print_banner()
 {
@@ -106,6 +116,7 @@ void ask_master_to_preload(std::string_view file)
 
 void preload()
 {
+    reset_eval_cost();
     if constexpr (compat_mode) {
         preload_from_init_file();
         reset_eval_cost();
@@ -126,6 +137,7 @@ void start_game(command_line words)
 {
     // A write past the host's limit on file sizes is to fail as on a full disk, not to end the game.
     std::signal(SIGXFSZ, SIG_IGN);
+    plug_closed_standard_streams();
     print_banner();
     seed_random(static_cast<std::uint32_t>(read_driver_clock()));
     driver_time = read_driver_clock();

@@ -60,15 +60,15 @@ class Terminal:
 class GameOnTerminal(Game):
     """Started from the terminal's shell, which then prints the driver's exit status."""
 
-    def __init__(self, files=None, options=(), size=(80, 24), logged=True, **others):
-        self.size, self.logged = size, logged
+    def __init__(self, files=None, options=(), size=(80, 24), logged=True, terminal_type="$TERM", **others):
+        self.size, self.logged, self.terminal_type = size, logged, terminal_type
         super().__init__(files, options, **others)
 
     def start(self):
         self.terminal = Terminal(*self.size, env=self.popen["env"])
         (self.directory / "output").touch()
         command = shlex.join(map(str, self.arguments)) + (" >output 2>&1" if self.logged else "")
-        (self.directory / "start").write_text(f"echo $$ >pid; exec {command}\n")
+        (self.directory / "start").write_text(f"echo $$ >pid; TERM={self.terminal_type} exec {command}\n")
         self.terminal.enter(f"cd {self.directory}; stty -g >modes; sh start; echo status $?")
 
     def pid(self):

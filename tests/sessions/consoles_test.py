@@ -146,6 +146,10 @@ class Terminals(ConsoleTest):
         terminal.press("M-x")
         self.assertIn("[DETACHED]", self.game.expect_shell(0))
 
+    def test_a_terminal_type_without_cursor_movement_is_taken_for_a_vt100(self):
+        self.start(terminal_type="dumb")
+        self.log_on()
+
     def test_a_bad_serial_file_leaves_a_readable_message(self):
         self.start(files={"serial": "nonsense\n"}, logged=False)
         self.assertIn("ERROR: invalid line: nonsense", self.game.expect_shell(1))

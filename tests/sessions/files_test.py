@@ -25,6 +25,9 @@ int restored_size() { return restore_object("/scratch/keeper") && sizeof(items);
 DISK_SIZE = 20000
 HANDLES = 20
 
+# The loopback device has no speed to tell.
+UNREADABLE = Path("/sys/class/net/lo/speed")
+
 
 def small_disk():
     resource.setrlimit(resource.RLIMIT_FSIZE, (DISK_SIZE, DISK_SIZE))
@@ -74,6 +77,16 @@ class Saving(unittest.TestCase):
             self.assertIn("scratch/keeper.o: Is a directory\n", game.output())
             self.assertIn("Failed to link scratch/keeper.tmp to scratch/keeper.o\n", game.output())
             self.assertEqual(game.read("scratch/keeper.tmp"), "#0:0\ngeneration 1\nitems ({})\n")
+
+
+@unittest.skipUnless(UNREADABLE.exists(), "needs a regular file that opens but cannot be read")
+class ReadErrors(unittest.TestCase):
+    def test_they_are_not_taken_for_the_end_of_the_file(self):
+        with Game() as game:
+            (game.mudlib / "broken.o").symlink_to(UNREADABLE)
+            user = game.connect()
+            self.assertIn("Illegal format when restoring broken.o.", user.value('restore_object("/broken")'))
+            self.assertEqual(user.value('tail("/broken.o")'), "0")
 
 
 class FewHandles(unittest.TestCase):
@@ -136,6 +149,12 @@ class SwapFile(unittest.TestCase):
             self.assertIn("can't be opened for writing", Editor(game, user, name="small.c").type("w ORVEX.SWAP", "q"))
             self.assertEqual(game.read("ORVEX.SWAP"), image)
             self.assertEqual(user.value('"/small"->f()'), "1")
+
+    def test_it_does_not_stand_in_for_a_closed_standard_stream(self):
+        with Game({"small.c": "f() { return 1; }\n"}, preexec_fn=lambda: os.closerange(0, 3)) as game:
+            user = game.connect()
+            user.run('swap(load("/small")); disable_commands(); write("to nobody");')
+            self.assertNotIn("to nobody", game.read("ORVEX.SWAP") + game.read("debug.log"))
 
     def test_a_short_read_is_fatal(self):
         with Game({"small.c": "f() { return 1; }\n"}) as game:

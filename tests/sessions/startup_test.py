@@ -59,6 +59,10 @@ class StartUp(unittest.TestCase):
         options = ["4242", "--max_malloced", "0x2000000", "--gcollect_outfd", "1", "-E7000", "-N", "-ru1000", "-s-1"]
         self.assert_ends(run([*options, "-DWORD=5", "-fa", "-f"], flag=show), 0, "a 4242 7 5\n", " 4242 7 5\n")
 
+    def test_a_runaway_flag_leaves_the_next_a_whole_budget(self):
+        flag = '(text) { while (text == "spin"); write("left " + (get_eval_cost() + 500) / 1000 + "\\n"); }'
+        self.assert_ends(run(["-fspin", "-fshow"], flag=flag), 0, "Too long evaluation.", "left 100\n")
+
     def test_another_master_and_the_compile_trace(self):
         other = f'#include "/{MASTER_FILE}.c"\ninaugurate_master(n) {{ write("other " + n + "\\n"); }}\n'
         result = run(["-M", "other", "-c", "-fx"], {"other.c": other}, flag='(text) { "/room/start"->x(); }')
