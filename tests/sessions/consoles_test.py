@@ -25,16 +25,15 @@ connect() { return clone_object("/console_user"); }
 """
 BIG = "f(x) {" + "x += 100000;\n" * 5000 + "}\n"
 
-# Swaps an object out in the middle of its destruction, which cannot go on without the program, and takes its room.
+# An object that the master fails to vouch for must go, and that takes its program, whose room the master has eaten.
 HOG = """
 mixed hoard;
-crowd_out(ob) { swap(ob); hoard = ({ hoard, allocate(3000) }); }
-doom(ob) { set_hook("prepare_destruct", #'crowd_out); destruct(ob); }
-eat(ob) {
-    call_out("doom", 1, ob);
+crowd_out(name) {
+    swap(find_object(name));
     while (1)
         hoard = ({ hoard, allocate(1000) });
 }
+doom(name) { set_hook("creator_file", #'crowd_out); load(name); }
 """
 
 
@@ -167,7 +166,7 @@ class Terminals(ConsoleTest):
         options = ["--max_malloced", "4000000", "-rs0", "-rm0", "-ru0"]
         terminal = self.start({"big.c": BIG, "hog.c": HOG}, options, logged=False)
         self.log_on()
-        terminal.enter('run "/hog"->eat(load("/big"));')
+        terminal.enter('run "/hog"->doom("/big");')
         self.assertIn("Totally out of MEMORY.", self.game.expect_shell(2))
 
     def test_a_deadly_signal_leaves_the_terminal_usable(self):
