@@ -8,7 +8,8 @@
 namespace corvane {
 namespace {
 
-constexpr std::size_t chain_count = 4096;
+/// Enough for a file that fills the memory with nothing but names.
+constexpr std::size_t chain_count = 65536;
 
 ptr32<identifier_entry> identifier_table[chain_count];
 
@@ -58,11 +59,7 @@ constexpr reserved_word reserved_words[] = {
 /// Every character counts, since generated names tend to differ only at their ends.
 ptr32<identifier_entry>& chain_of(std::string_view name)
 {
-    constexpr std::size_t multiplier = 33;
-    std::size_t hash = 0;
-    for (const char c : name)
-        hash = hash * multiplier + static_cast<unsigned char>(c);
-    return identifier_table[hash % chain_count];
+    return identifier_table[std::hash<std::string_view>{}(name) % chain_count];
 }
 
 /// The link that leads to the entry of `name`, or the null link at the end of its chain.
@@ -74,11 +71,16 @@ ptr32<identifier_entry>& link_to(std::string_view name)
     return *link;
 }
 
-identifier_entry* new_entry(std::string_view name)
+/// It goes to the front of its chain, because the newest entries are the first to be removed again.
+identifier_entry* add_identifier(std::string_view name)
 {
     owned_string shared{share_string(name)};
     void* const block = shared.get() ? allocate_block(sizeof(identifier_entry)) : nullptr;
-    return block ? new (block) identifier_entry{shared.take()} : nullptr;
+    if (!block)
+        return nullptr;
+    auto* const entry = new (block) identifier_entry{shared.take()};
+    entry->next_in_chain = std::exchange(chain_of(name), entry);
+    return entry;
 }
 
 void remove_identifier(identifier_entry& entry)
@@ -106,11 +108,9 @@ identifier_entry& builtin_identifier(std::string_view name)
 
 identifier_entry* find_or_add_identifier(std::string_view name)
 {
-    ptr32<identifier_entry>& link = link_to(name);
-    if (!link)
-        link = new_entry(name);
-
-    identifier_entry* const entry = link;
+    identifier_entry* entry = link_to(name);
+    if (!entry)
+        entry = add_identifier(name);
     if (entry && !entry->in_use) {
         entry->in_use = true;
         entry->next_in_use = std::exchange(entries_in_use, entry);

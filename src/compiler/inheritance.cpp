@@ -15,6 +15,9 @@
 namespace corvane {
 namespace {
 
+/// The compiler searches the inherits for every `::`, and the machine for every use of a virtual variable.
+constexpr std::size_t max_inherits = 1024;
+
 struct pending_inherit {
     program* prog; ///< one reference
     int function_offset;
@@ -112,7 +115,7 @@ void add_inherit(const inherit_source& source, int part_offset, pending_inherit 
         reference_prog(*entry.prog, "inheritance");
         inherits.push_back(entry);
     }
-    if (inherits.size() > max_short_operand)
+    if (inherits.size() > max_inherits)
         stop_compiling("Program too large");
     copy_inherited_variables(source, *entry.prog, part_offset, place);
 }

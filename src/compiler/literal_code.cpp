@@ -15,7 +15,7 @@ constexpr int strings_per_page = 256;
 constexpr int short_string_size = 2;
 
 /// Joining copies both texts, so without a limit a long sum would take quadratic time.
-constexpr std::size_t longest_combined_string = 16384;
+constexpr std::size_t longest_combined_string = 4096;
 
 /// The text of an expression that is nothing but one of those instructions; else none.
 shared_string short_string_between(const expression& value, int end)

@@ -27,9 +27,8 @@ TEST_F(SharedStrings, EqualTextsAreOneStringUntilItsLastRelease)
     }
 }
 
-TEST_F(SharedStrings, TextsOfOneChainStayApart)
+TEST_F(SharedStrings, TextsThatDifferOnlyInTheMiddleStayApart)
 {
-    // The hash sees only the two ends of a long text.
     const auto around = [](const char* core) { return std::string(100, 'x') + core + std::string(100, 'x'); };
     const owned_string first{share_string(around("1"))};
     const shared_string middle = share_string(around("12"));
@@ -39,6 +38,19 @@ TEST_F(SharedStrings, TextsOfOneChainStayApart)
     EXPECT_FALSE(find_shared_string(around("12")));
     EXPECT_EQ(find_shared_string(around("1")), first.get());
     EXPECT_EQ(find_shared_string(around("")), last.get());
+}
+
+TEST_F(SharedStrings, EveryStringIsFoundAfterTheTableHasGrown)
+{
+    const int overhead_at_first = shared_string_overhead();
+    std::vector<shared_string> strings(100000);
+    for (std::size_t number = 0; number < strings.size(); ++number)
+        strings[number] = share_string(std::to_string(number));
+    for (std::size_t number = 0; number < strings.size(); ++number) {
+        ASSERT_EQ(find_shared_string(std::to_string(number)), strings[number]);
+        release_shared_string(strings[number]);
+    }
+    EXPECT_GT(shared_string_overhead(), overhead_at_first);
 }
 
 TEST_F(SharedStrings, ACountThatOverflowsMakesTheStringPermanent)

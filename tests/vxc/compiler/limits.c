@@ -57,6 +57,10 @@ void test_full_tables() {
     write_source("/scratch/wide", numbered("f%d() {}", 1000));
     expect_text(compile_errors(repeated("inherit \"/scratch/wide\";\n", 66)), "Too many functions");
     expect_text(compile_errors(repeated("inherit \"/scratch/wide\";\n", 33) + "heart_beat() {}"), "Too many functions");
+
+    write_source("/scratch/bare", "// nothing\n");
+    expect(compile_errors(repeated("inherit \"/scratch/bare\";\n", 1024)), "");
+    expect_text(compile_errors(repeated("inherit \"/scratch/bare\";\n", 1025)), "Program too large");
 }
 
 void test_a_full_string_table() {
