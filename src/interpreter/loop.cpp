@@ -62,12 +62,6 @@ svalue& virtual_variable(int index)
     return lambda_record::of_function_header(control_sp->function_header).constant(index);
 }
 
-[[gnu::always_inline]] inline bool is_item_of(const svalue& container, std::int32_t index)
-{
-    return container.type == T_ARRAY &&
-           static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(container.as_array().size);
-}
-
 /// Whether a value of the mapping outlives both operands: somebody else holds the mapping, and it is not the key.
 [[gnu::always_inline]] inline bool is_plain_lookup(const svalue& container, const svalue& key)
 {
@@ -152,8 +146,8 @@ svalue& virtual_variable(int index)
 
     // Variables and items
 
-    INSTRUCTION(LOCAL) READ(m.fp[*m.pc++]);
-    INSTRUCTION(IDENTIFIER) READ(current_variable_base[*m.pc++]);
+    INSTRUCTION(LOCAL) READ_OR_INDEX(m.fp[*m.pc++]);
+    INSTRUCTION(IDENTIFIER) READ_OR_INDEX(current_variable_base[*m.pc++]);
     INSTRUCTION(VIRTUAL_VARIABLE) READ(virtual_variable(*m.pc++));
     INSTRUCTION(DUP) READ(*m.sp);
     LVALUE(PUSH_LOCAL_VARIABLE_LVALUE, m.fp[*m.pc++]);

@@ -14,6 +14,12 @@
 
 namespace corvane {
 
+[[gnu::always_inline]] inline bool is_item_of(const svalue& container, std::int32_t index)
+{
+    return container.type == T_ARRAY &&
+           static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(container.as_array().size);
+}
+
 struct loop_registers {
     const code_byte* pc;
     svalue* sp;
@@ -63,6 +69,26 @@ struct loop_registers {
         ++pc;
         ++ticks;
         return true;
+    }
+
+    /// The same, when `follower` comes after it. `expected` has no operands.
+    [[gnu::always_inline]] bool take_next(instruction expected, instruction follower)
+    {
+        return *pc == expected && pc[1] == follower && take_next(expected);
+    }
+
+    /// If the next two instructions push a local and index `variable` by it, takes them and returns the item.
+    /// Otherwise the variable itself.
+    [[gnu::always_inline]] svalue* take_indexing_by_local(svalue& variable)
+    {
+        if (pc[0] != OP_LOCAL || pc[2] != OP_INDEX || ticks >= -2)
+            return &variable;
+        const svalue& index = fp[pc[1]];
+        if (index.type != T_INT || !is_item_of(variable, index.payload))
+            return &variable;
+        pc += 3;
+        ticks += 2;
+        return &variable.as_array()[index.payload];
     }
 
     [[gnu::always_inline]] void push(svalue value) { *++sp = value; }
