@@ -3,6 +3,7 @@
 #include "interpreter/efun_arguments.h"
 #include "interpreter/error_context.h"
 #include "interpreter/trace.h"
+#include "values/bulk_work.h"
 #include "values/scoped_value.h"
 
 #include <cstdio>
@@ -83,6 +84,11 @@ const code_byte* find_switch_case(const code_byte* flag_byte, std::int32_t key)
 }
 
 } // namespace
+
+void spend_ticks(std::size_t ticks)
+{
+    eval_cost = wrapping_add(eval_cost, static_cast<std::int32_t>(ticks));
+}
 
 void stop_long_evaluation()
 {

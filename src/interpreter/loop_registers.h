@@ -123,6 +123,7 @@ struct loop_registers {
         } else {
             save();
             push(fetch_value(place));
+            load_ticks();
         }
     }
 

@@ -35,7 +35,7 @@ svalue* efun_walk_mapping(svalue* sp)
             push_value(lvalue_to(value));
         release_value(function.call(1 + static_cast<int>(values.size())));
     }
-    return drop_arguments(sp);
+    return replace_with_int(sp, 0);
 }
 
 svalue* efun_filter_mapping(svalue* sp)

@@ -1,5 +1,7 @@
 #include "text/format_columns.h"
 
+#include "values/bulk_work.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -65,6 +67,7 @@ text_table::text_table(std::string_view text, const format_directive& directive)
     : entries_{split_into_entries(text)}, cell_{directive.field}, columns_{columns_for(entries_, directive)},
       rows_{divide_rounding_up(entries_.size(), columns_)}
 {
+    pay_for(entries_.size(), work_rate::items_arranged);
     // The cells keep their width when the columns that would stay empty are given up.
     cell_.width /= columns_;
     columns_ = divide_rounding_up(entries_.size(), rows_);

@@ -2,6 +2,7 @@
 
 #include "text/regexp_program.h"
 #include "values/allocator.h"
+#include "values/bulk_work.h"
 #include "values/messages.h"
 
 #include <bitset>
@@ -379,6 +380,7 @@ void ed_regexp_error(const char* message)
 
 compiled_regexp* regexp_compile(std::string_view pattern, bool excompatible)
 {
+    pay_for(pattern.size(), work_rate::items_visited);
     try {
         return &compile(pattern, excompatible);
     } catch (const pattern_mistake& mistake) {

@@ -1,6 +1,7 @@
 // The length and the case of a string, and the texts that the host makes: password hashes and dates.
 #include "interpreter/efun_arguments.h"
 #include "text/letter_case.h"
+#include "values/bulk_work.h"
 #include "world/driver_clock.h"
 #include "world/random.h"
 
@@ -50,6 +51,7 @@ svalue* efun_capitalize(svalue* sp)
 svalue* efun_lower_case(svalue* sp)
 {
     const auto text = string_argument(sp, 1);
+    pay_for(text.size(), work_rate::bytes_searched);
     const svalue lowered = new_string_value(text);
     std::transform(text.begin(), text.end(), &lowered.as<char>(), [](char c) { return lower_case_of(c); });
     return replace_with(sp, lowered);

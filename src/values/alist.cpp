@@ -1,5 +1,6 @@
 #include "values/alist.h"
 
+#include "values/bulk_work.h"
 #include "values/gc_services.h"
 #include "values/mapping_key.h"
 
@@ -103,6 +104,7 @@ private:
 std::vector<ranked_key> keys_in_order(array& keys)
 {
     clear_destructed_in_array(keys);
+    pay_for(keys.size, work_rate::items_arranged);
     key_heap heap;
     for (int index = 0; index < keys.size; ++index)
         heap.add({rank_in_place(keys[index]), index});
@@ -231,6 +233,7 @@ array& array_difference(array& left, array& right)
 
     std::vector<alist_rank> unwanted(right.size);
     std::transform(right.begin(), right.end(), unwanted.begin(), rank_in_place);
+    pay_for(unwanted.size(), work_rate::items_arranged);
     std::sort(unwanted.begin(), unwanted.end());
     return items_without(left, [&](const svalue& item) {
         const auto rank = rank_if_known(item);

@@ -1,5 +1,6 @@
 // Making, splitting, joining and turning arrays.
 #include "interpreter/efun_arguments.h"
+#include "values/bulk_work.h"
 #include "values/explode.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ namespace {
 /// Rows count up to the first item that is none, and no row gives more than the rows before it did.
 array& transpose_array(array& rows, int width)
 {
+    pay_for(static_cast<std::size_t>(width) * rows.size, work_rate::items_visited);
     owned_array columns{allocate(width)};
     for (svalue& column : columns.get())
         column = array_value(allocate(rows.size));

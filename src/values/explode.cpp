@@ -1,5 +1,6 @@
 #include "values/explode.h"
 
+#include "values/bulk_work.h"
 #include "values/text_scanning.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ constexpr std::size_t not_found = std::string_view::npos;
 
 std::int64_t count_pieces(std::string_view text, std::string_view delimiter)
 {
+    pay_for(text.size(), work_rate::bytes_searched);
     if (delimiter.size() == 1)
         return 1 + std::count(text.begin(), text.end(), delimiter.front());
     std::int64_t count = 1;
@@ -67,6 +69,7 @@ svalue implode(array& items, std::string_view separator)
     }
 
     auto* const joined = static_cast<char*>(allocate_block_or_raise(length + 1));
+    pay_for(length, work_rate::bytes_copied);
     char* end = joined;
     for (const svalue& item : items) {
         if (item.type != T_STRING)

@@ -1,5 +1,6 @@
 #include "values/mapping.h"
 
+#include "values/bulk_work.h"
 #include "values/hash_part.h"
 #include "values/object_record.h"
 #include "values/sorted_part.h"
@@ -199,9 +200,16 @@ void remove_destructed_from_mapping(mapping& entries)
     });
 }
 
+void pay_for_visiting(const mapping& entries)
+{
+    pay_for(static_cast<std::size_t>(mapping_size(entries)) * std::max(entries.num_values, 1),
+            work_rate::items_visited);
+}
+
 mapping_cursor::mapping_cursor(mapping& entries)
     : entries_{entries}, hash_entries_left_{entries.hash_part ? entries.hash_part->entries : 0}
 {
+    pay_for_visiting(entries);
 }
 
 bool mapping_cursor::advance()

@@ -90,6 +90,9 @@ void delete_mapping_keys(mapping& target, mapping& keys);
 /// Deletes the keys that are destructed objects; values that are become 0.
 void remove_destructed_from_mapping(mapping& entries);
 
+/// Charges the running job for a pass over all entries, if they are very many. A cursor does so by itself.
+void pay_for_visiting(const mapping& entries);
+
 /// Steps through the entries: the sorted string keys, the other sorted keys, then the hash part bucket by bucket.
 /// Meanwhile no key may be added, and none deleted but the one at hand; mapping_snapshot has no such rule.
 class mapping_cursor {

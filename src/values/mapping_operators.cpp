@@ -71,6 +71,7 @@ void assign_mapping_entry(mapping& entries, const svalue& key, std::span<const s
 
 mapping& copy_mapping(mapping& entries)
 {
+    pay_for_visiting(entries);
     owned_value result{mapping_value(allocate_mapping(0, entries.num_values))};
     mapping& copy = result.get().as_mapping();
     fill_sorted_part(copy, sorted_entries_of(entries));
@@ -89,6 +90,9 @@ mapping& merge_mappings(mapping& left, mapping& right)
 {
     if (!agree_on_width(left, right))
         return copy_mapping(mapping_size(left) == 0 && mapping_size(right) > 0 ? right : left);
+
+    pay_for_visiting(left);
+    pay_for_visiting(right);
 
     // Of two equal keys, a union keeps that of its first range.
     const auto winners = sorted_entries_of(right);

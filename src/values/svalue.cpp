@@ -1,6 +1,7 @@
 #include "values/svalue.h"
 
 #include "values/array.h"
+#include "values/bulk_work.h"
 #include "values/closure_record.h"
 #include "values/lvalue.h"
 #include "values/mapping.h"
@@ -61,6 +62,7 @@ svalue new_string_value(std::string_view text)
 svalue new_string_value(std::string_view first, std::string_view second)
 {
     auto* const text = static_cast<char*>(allocate_block_or_raise(first.size() + second.size() + 1));
+    pay_for(first.size() + second.size(), work_rate::bytes_copied);
     *std::copy(second.begin(), second.end(), std::copy(first.begin(), first.end(), text)) = '\0';
     return malloced_string_value(text);
 }

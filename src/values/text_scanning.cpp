@@ -1,5 +1,7 @@
 #include "values/text_scanning.h"
 
+#include "values/bulk_work.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +36,9 @@ std::size_t find_text(std::string_view text, std::string_view wanted)
     if (wanted.size() <= 1)
         return wanted.empty() ? 0 : text.find(wanted.front());
     const void* const found = memmem(text.data(), text.size(), wanted.data(), wanted.size());
-    return found ? static_cast<const char*>(found) - text.data() : std::string_view::npos;
+    const std::size_t position = found ? static_cast<const char*>(found) - text.data() : std::string_view::npos;
+    pay_for(std::min(position, text.size()), work_rate::bytes_searched);
+    return position;
 }
 
 std::optional<std::int32_t> scan_integer(std::string_view& text)

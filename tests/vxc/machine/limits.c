@@ -28,6 +28,39 @@ test_every_instruction_costs_one_tick() {
     expect(before - get_eval_cost(), 2 + 8 + 10 * 6 + 2);
 }
 
+int ticks_of(closure work, mixed *arguments) {
+    int before;
+    before = get_eval_cost();
+    apply(work, arguments);
+    return before - get_eval_cost();
+}
+
+// Work of each kind, on operands of about that many thousand items.
+mixed *bulk_work(int thousands) {
+    mixed *numbers, *rows;
+    mapping entries;
+    string text;
+    numbers = allocate(thousands * 1000 + 1);
+    rows = ({ numbers, numbers });
+    entries = allocate_mapping(1, sizeof(numbers));
+    entries["key"] = 1;
+    text = repeated("a", thousands * 1000000 + 1);
+    return ({
+        ({ #'order_alist, numbers }), ({ #'&, numbers, numbers }), ({ #'transpose_array, rows }),
+        ({ #'copy_mapping, entries }), ({ #'+, entries, entries }), ({ #'m_indices, entries }),
+        ({ #'+, text, text }), ({ #'strstr, text, "ab" }), ({ #'explode, text, "b" }), ({ #'lower_case, text }),
+    });
+}
+
+test_huge_operands_cost_more() {
+    mixed *small, *huge;
+    int i;
+    small = bulk_work(0);
+    huge = bulk_work(2);
+    for (i = 0; i < sizeof(small); i++)
+        expect(({ i, ticks_of(huge[i][0], huge[i][1..]) > ticks_of(small[i][0], small[i][1..]) }), ({ i, 1 }));
+}
+
 test_a_catch_keeps_ticks_for_the_code_after_it() {
     mixed caught;
     int left;
