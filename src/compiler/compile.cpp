@@ -8,6 +8,7 @@
 #include "compiler/parser_input.h"
 #include "compiler/program_layout.h"
 #include "compiler/program_strings.h"
+#include "compiler/source_input.h"
 #include "compiler/variable_table.h"
 #include "values/scoped_value.h"
 
@@ -78,6 +79,7 @@ compile_result compile_source_file(const char* file_name, int descriptor)
     const scope_exit clean_up{forget_compilation};
     begin_compilation(descriptor);
     parse_program();
+    pay_for_source_text();
     return finish_compilation(file_name);
 }
 

@@ -2,6 +2,7 @@
 
 #include "compiler/line_numbers.h"
 #include "compiler/pragmas.h"
+#include "values/bulk_work.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,9 @@ constexpr std::ptrdiff_t push_margin = 10;
 
 /// Macros and include files that use each other twice over multiply without nesting deeply; this ends that.
 constexpr std::size_t max_bytes_per_compile = 32 << 20;
+
+/// Source text of an ordinary size costs no ticks.
+constexpr std::size_t free_bytes_per_compile = 128 << 10;
 
 constexpr int no_descriptor = -1;
 
@@ -203,6 +207,12 @@ void open_main_input(int descriptor)
     main_file_name = current_file_name;
     begin_file(descriptor, std::end(lexer_buffer) - 1);
     end_line();
+}
+
+void pay_for_source_text()
+{
+    if (bytes_scanned > free_bytes_per_compile)
+        pay_for(bytes_scanned - free_bytes_per_compile, work_rate::bytes_compiled);
 }
 
 // A file needs its window and as much again for an unfinished line; a third share is left for its macros if possible.

@@ -91,6 +91,9 @@ bool push_input_text(std::string_view text);
 /// The input stands at the start of line 1 afterwards.
 void open_main_input(int descriptor);
 
+/// Charges the running job for all that this compile has scanned, if that was very much.
+void pay_for_source_text();
+
 /// Whether one more file may be included. Reports it when not.
 bool make_room_for_include();
 

@@ -11,6 +11,7 @@ namespace corvane {
 enum class work_rate : std::size_t {
     bytes_copied = 1 << 20,
     bytes_searched = 1 << 15,
+    bytes_compiled = 1 << 12,
     items_visited = 1 << 10,
     items_arranged = 1 << 8,
 };

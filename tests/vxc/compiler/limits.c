@@ -63,6 +63,23 @@ void test_full_tables() {
     expect_text(compile_errors(repeated("inherit \"/scratch/bare\";\n", 1025)), "Program too large");
 }
 
+int ticks_to_load(string source) {
+    string name;
+    int before;
+    name = write_source(0, source);
+    before = get_eval_cost();
+    catch(load(name));
+    return before - get_eval_cost();
+}
+
+// Or a loop that keeps loading a huge file that does not compile would hold the game for hours.
+void test_only_huge_sources_cost_ticks() {
+    int small;
+    small = ticks_to_load("wrong");
+    expect_true(ticks_to_load(repeated("\n", 100000) + "wrong") < small + 10);
+    expect_true(ticks_to_load(repeated("\n", 1000000) + "wrong") > small + 200);
+}
+
 void test_a_full_string_table() {
     string *pieces, source;
     int i;
