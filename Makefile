@@ -15,7 +15,10 @@ SOURCES = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h' -not -p
 # $(call build,PRESET,TARGETS)
 build = cmake --preset $(1) --log-level=WARNING >/dev/null && cmake --build --preset $(1) --target $(2)
 
-.PHONY: all run run-compat sanitized test fuzz bench lint format clean
+# $(call session,PRESET,NAME) runs one session test in both modes, for as long as it takes.
+session = ctest --test-dir build/$(1) --verbose --parallel 2 --timeout 0 --tests-regex sessions/$(2)_test
+
+.PHONY: all run run-compat sanitized test fuzz sweep soak bench lint format clean
 .NOTPARALLEL:
 
 all:
@@ -47,6 +50,21 @@ fuzz:
 	@tools/install-packages $(FUZZ_PACKAGES)
 	@$(call build,fuzz,fuzzers)
 	@python3 -B fuzz/run.py build/fuzz $(FUZZ_SECONDS) $(JOBS) $(FUZZERS)
+
+# The long forms of two tests.
+sweep:
+	@tools/install-packages $(TEST_PACKAGES)
+	@$(call build,release,all)
+	@$(call build,sanitize,all)
+	SWEEP_MIXES=100000 $(call session,release,sweep)
+	SWEEP_MIXES=1000 $(call session,sanitize,sweep)
+
+soak:
+	@tools/install-packages $(TEST_PACKAGES)
+	@$(call build,release,all)
+	@$(call build,sanitize,all)
+	SOAK_COMMANDS=1000000 $(call session,release,soak)
+	SOAK_COMMANDS=100000 $(call session,sanitize,soak)
 
 bench:
 	@tools/install-packages $(TEST_PACKAGES)

@@ -9,6 +9,9 @@
 namespace corvane {
 namespace {
 
+/// The game stands still meanwhile, and text that is no program can keep the indenter busy for many minutes.
+constexpr std::chrono::seconds patience{5};
+
 bool exists(const std::string& path)
 {
     struct stat status {};
@@ -27,7 +30,7 @@ bool run_indent_program(const std::string& path)
 
     const bool looks_like_option = path.starts_with('-') || path.starts_with('+');
     const std::string argument = looks_like_option ? "./" + path : path;
-    const bool succeeded = run_program({"indent", argument.c_str(), "-vxc"}) == 0;
+    const bool succeeded = run_program({"indent", argument.c_str(), "-vxc"}, patience) == 0;
 
     // After a failure the indenter's backup may be the only whole copy.
     if (succeeded && !backup_is_not_ours)

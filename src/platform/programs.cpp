@@ -3,6 +3,7 @@
 #include "platform/terminal.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -14,9 +15,12 @@
 namespace corvane {
 namespace {
 
+constexpr useconds_t microseconds_between_looks = 1000;
+
 enum class streams { no_input, terminal };
 
-int spawn_and_wait(std::initializer_list<const char*> arguments, streams wiring)
+/// 0 when it could not be started.
+pid_t spawn(std::initializer_list<const char*> arguments, streams wiring)
 {
     std::vector<char*> list;
     for (const char* argument : arguments)
@@ -36,9 +40,11 @@ int spawn_and_wait(std::initializer_list<const char*> arguments, streams wiring)
     pid_t child = 0;
     const int failure = posix_spawnp(&child, list.front(), &actions, nullptr, list.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (failure != 0)
-        return -1;
+    return failure == 0 ? child : 0;
+}
 
+int wait_for(pid_t child)
+{
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
@@ -49,9 +55,19 @@ int spawn_and_wait(std::initializer_list<const char*> arguments, streams wiring)
 
 } // namespace
 
-int run_program(std::initializer_list<const char*> arguments)
+int run_program(std::initializer_list<const char*> arguments, std::chrono::seconds patience)
 {
-    return spawn_and_wait(arguments, streams::no_input);
+    const pid_t child = spawn(arguments, streams::no_input);
+    if (child == 0)
+        return -1;
+
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (int status = 0; std::chrono::steady_clock::now() < deadline; usleep(microseconds_between_looks)) {
+        if (const pid_t ended = waitpid(child, &status, WNOHANG))
+            return ended == child ? status : -1;
+    }
+    kill(child, SIGKILL);
+    return wait_for(child);
 }
 
 void run_on_terminal(const char* command_line)
@@ -59,7 +75,8 @@ void run_on_terminal(const char* command_line)
     if (!terminal_is_open())
         return;
     lend_terminal();
-    spawn_and_wait({"/bin/sh", "-c", command_line}, streams::terminal);
+    if (const pid_t child = spawn({"/bin/sh", "-c", command_line}, streams::terminal))
+        wait_for(child);
     reclaim_terminal();
 }
 

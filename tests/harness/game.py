@@ -170,6 +170,10 @@ class Game:
         """All that the driver has written to its standard output and error."""
         return (self.directory / "output").read_bytes().decode("latin-1")
 
+    def forget_output(self):
+        """For a long test, while the driver is known to be well."""
+        os.truncate(self.directory / "output", 0)
+
     def connect(self, number=1, greeting="Welcome.\n"):
         """Presses Enter on a line until it is greeted. Returns the line."""
         line = self.lines[number]

@@ -186,14 +186,22 @@ class OtherFileSystem(unittest.TestCase):
 
 
 class Indenting(unittest.TestCase):
+    def start(self, script):
+        """A game whose indenter is this shell script."""
+        programs = self.enterContext(tempfile.TemporaryDirectory())
+        indent = Path(programs, "indent")
+        indent.write_text("#!/bin/sh\n" + script)
+        indent.chmod(0o755)
+        game = self.enterContext(Game({"-o;$(x).c": ""}, env={"PATH": programs + os.pathsep + os.environ["PATH"]}))
+        return game, game.connect()
+
     def test_the_name_is_one_argument_and_never_an_option(self):
-        with tempfile.TemporaryDirectory() as programs:
-            indent = Path(programs, "indent")
-            indent.write_text('#!/bin/sh\nprintf "%s|" "$@" > arguments\ncp "$1" "$1~"\n')
-            indent.chmod(0o755)
-            with Game({"-o;$(x).c": ""}, env={"PATH": programs + os.pathsep + os.environ["PATH"]}) as game:
-                user = game.connect()
-                self.assertEqual(user.value('cindent("/-o;$(x).c")'), "1")
-                self.assertEqual(game.read("arguments"), "./-o;$(x).c|-vxc|")
-                self.assertEqual(list(game.mudlib.glob("*~")), [])
-                self.assertEqual(user.value('cindent("/missing.c")'), "0")
+        game, user = self.start('printf "%s|" "$@" > arguments\ncp "$1" "$1~"\n')
+        self.assertEqual(user.value('cindent("/-o;$(x).c")'), "1")
+        self.assertEqual(game.read("arguments"), "./-o;$(x).c|-vxc|")
+        self.assertEqual(list(game.mudlib.glob("*~")), [])
+        self.assertEqual(user.value('cindent("/missing.c")'), "0")
+
+    def test_an_indenter_that_never_ends_does_not_stop_the_game(self):
+        _, user = self.start("exec sleep 1000\n")
+        self.assertEqual(user.value('cindent("/room/start.c")'), "0")
