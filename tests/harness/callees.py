@@ -107,7 +107,10 @@ def operators():
             expression = f"a {spelling} b"
         if expression:
             count = len(set(re.findall(rf"\b[{NAMES}]\b", expression)))
-            yield Callee(name, range(count, count + 1), spelling, expression)
+            # The closure of an open range only reads, so it lacks the value to assign.
+            fewest = count - (name == "EXTRACT_LVALUE")
+            types = ("string|mixed*", "int", "int", "string|mixed*") if "RANGE" in name else ()
+            yield Callee(name, range(fewest, count + 1), spelling, expression, types)
         elif spelling:
             yield Callee(name, range(1, 3), spelling)
 

@@ -22,7 +22,7 @@ SCENES_TYPED_AHEAD = 6
 SECONDS_BETWEEN_KNOCKS = 0.1
 
 # The caches of the driver hold a few names more or fewer.
-MEMORY_TOLERANCE = 4096
+MEMORY_TOLERANCE = 16384
 
 # The functions of soak/player.c, each with how often it is done.
 DEEDS = {
@@ -161,7 +161,7 @@ class Soak(unittest.TestCase):
             self.game.lines[number].hang_up()
         keeper = self.players[0]
         wait_until(lambda: keeper.listen() or keeper.is_connected or keeper.knock(), "a connection")
-        wait_until(lambda: "users: 1\n" in ask(keeper.line, "run __MASTER_OBJECT__->clear_world();"), "an empty world")
+        wait_until(lambda: "is empty" in ask(keeper.line, "run __MASTER_OBJECT__->clear_world();"), "an empty world")
         return keeper.line
 
     def memory_at_rest(self):

@@ -20,6 +20,10 @@ void wake() {
     call_out(({ "ring", #'ring })[random(2)], random(4), ({ this_player() }));
 }
 
-void cover(object victim) { shadow(victim, 1); }
+void cover(object victim) {
+    call_out(#'destruct, 1, this_object());
+    shadow(victim, 1);
+}
+
 void disguise() { clone_object("/soak/thing")->cover(this_object()); }
 void simplify() { replace_program("soak/base"); }

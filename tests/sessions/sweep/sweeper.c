@@ -93,8 +93,10 @@ static int make_call(string call) {
 static void move(object ob, mixed place) { funcall(bind_lambda(#'move_object, ob), ob, place); }
 
 static void take_the_stage() {
-    if (!subject)
+    if (!subject) {
         subject = clone_object("/subject");
+        catch(move(subject, user));
+    }
     funcall(bind_lambda(#'enable_commands, user));
 }
 
