@@ -159,6 +159,9 @@ int serial_close(int index)
     if (has(lines.modem, index)) {
         lines.reinit_pending |= channel_bit(index);
         serial_ports[index].hang_up();
+
+        // If the caller has gone already, the next carrier is a new call, however soon it is seen.
+        rearm_finished_calls();
     }
     return 0;
 }

@@ -70,6 +70,18 @@ class Modems(unittest.TestCase):
             modem.expect("Welcome.\n")
             self.assertNotEqual(modem.value("file_name(this_player())"), first_caller)
 
+    def test_a_call_is_taken_that_came_while_the_last_caller_was_seen_off(self):
+        dawdler = """used() { return rusage()[0] + rusage()[1]; }
+                     dawdle() { int end; for (end = used() + 700; used() < end;); }
+                     start() { set_hook("disconnect", #'dawdle); }\n"""
+        with Game({"dawdler.c": dawdler}, ["-E2000000000"], modems=[1]) as game:
+            modem = game.lines[1]
+            modem.expect("Welcome.\n")
+            modem.run('"/dawdler"->start();')
+            modem.hang_up()
+            modem.plug_in()
+            modem.expect("Welcome.\n")
+
     def test_closing_hangs_up_after_the_last_words(self):
         with Game(modems=[1]) as game:
             line = game.lines[1]
