@@ -88,7 +88,8 @@ line_number_table encode_line_numbers(std::span<const emitted_byte> code)
     line_encoder encoder;
     for (auto run = code.begin(); run != code.end();) {
         const source_position origin = run->origin;
-        const auto end = std::find_if(run, code.end(), [origin](const emitted_byte& one) { return one.origin != origin; });
+        const auto end =
+            std::find_if(run, code.end(), [origin](const emitted_byte& one) { return one.origin != origin; });
         encoder.record_line_numbers(origin, static_cast<int>(end - run));
         run = end;
     }

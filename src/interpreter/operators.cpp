@@ -55,7 +55,8 @@ std::optional<svalue> set_operation(instruction operation, const svalue& left, c
         return array_value(array_difference(left.as_array(), right.as_array()));
     if (left.type == T_ARRAY && right.type == T_ARRAY && operation == OP_AND)
         return array_value(array_intersection(left.as_array(), right.as_array()));
-    if (left.type == T_MAPPING && right.type == T_MAPPING && operation == OP_SUBTRACT && right.as_mapping().num_values == 0)
+    if (left.type == T_MAPPING && right.type == T_MAPPING && operation == OP_SUBTRACT &&
+        right.as_mapping().num_values == 0)
         return mapping_value(mapping_difference(left.as_mapping(), right.as_mapping()));
     return std::nullopt;
 }
