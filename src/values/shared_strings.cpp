@@ -11,11 +11,8 @@
 namespace corvane {
 namespace {
 
-/// The table doubles when its chains get crowded, until every 16-bit hash has its own.
-constexpr std::size_t first_chain_count = 4096;
-constexpr std::size_t max_chain_count = 65536;
-constexpr std::size_t crowded_chain_length = 8;
-
+/// A fixed number of chains, chosen by the first characters alone: texts that begin alike share a chain.
+constexpr std::size_t chain_count = 4096;
 constexpr std::size_t hashed_characters = 20;
 
 /// Within a chain, the string found most recently stands first.
@@ -41,18 +38,10 @@ std::uint32_t block_bytes(block_header header)
     return (header & block_size_mask) * sizeof(block_header);
 }
 
-std::size_t chain_index(std::string_view text, std::size_t chain_count)
-{
-    std::size_t hash = hash_string16(text, hashed_characters);
-    if (text.size() > hashed_characters) // or all the file names of one directory would be one chain
-        hash ^= std::hash<std::string_view>{}(text.substr(hashed_characters));
-    return hash & (chain_count - 1);
-}
-
 shared_string& chain_of(std::string_view text)
 {
     ++searches;
-    return chains[chain_index(text, chains.size())];
+    return chains[hash_string16(text, hashed_characters) & (chain_count - 1)];
 }
 
 /// Empty when memory is short.
@@ -63,21 +52,6 @@ std::span<shared_string> allocate_chains(std::size_t count)
         return {};
     std::uninitialized_value_construct_n(table, count);
     return {table, count};
-}
-
-/// Splits every chain in two. Without the memory for that, the old chains still serve.
-void double_chains()
-{
-    const std::span<shared_string> doubled = allocate_chains(2 * chains.size());
-    if (doubled.empty())
-        return;
-    for (shared_string rest : chains) {
-        while (const shared_string string = rest) {
-            shared_string& chain = doubled[chain_index(string.view(), doubled.size())];
-            rest = std::exchange(next_in_chain(string), std::exchange(chain, string));
-        }
-    }
-    free_block(std::exchange(chains, doubled).data());
 }
 
 shared_string& recent_slot_of(std::string_view text)
@@ -135,8 +109,6 @@ shared_string add_to_chain(shared_string& chain, std::string_view text)
     distinct_string_bytes += block_bytes(header_of(block));
     ++strings_asked_for.references;
     strings_asked_for.header_sum += header_of(block);
-    if (distinct_strings == chains.size() * crowded_chain_length && chains.size() < max_chain_count)
-        double_chains();
     return string;
 }
 
@@ -158,7 +130,7 @@ void print_demand(int bytes_used)
 
 void create_shared_string_table()
 {
-    chains = allocate_chains(first_chain_count);
+    chains = allocate_chains(chain_count);
     if (chains.empty())
         fatal_error("Out of memory\n");
 

@@ -40,17 +40,18 @@ TEST_F(SharedStrings, TextsThatDifferOnlyInTheMiddleStayApart)
     EXPECT_EQ(find_shared_string(around("")), last.get());
 }
 
-TEST_F(SharedStrings, EveryStringIsFoundAfterTheTableHasGrown)
+TEST_F(SharedStrings, ManyStringsAreFoundInTheFixedChains)
 {
-    const int overhead_at_first = shared_string_overhead();
+    const int strings_at_first = (shared_string_overhead() - 16384) / 6;
     std::vector<shared_string> strings(100000);
     for (std::size_t number = 0; number < strings.size(); ++number)
         strings[number] = share_string(std::to_string(number));
+    EXPECT_EQ(shared_string_overhead(), 6 * (strings_at_first + 100000) + 16384);
     for (std::size_t number = 0; number < strings.size(); ++number) {
         ASSERT_EQ(find_shared_string(std::to_string(number)), strings[number]);
         release_shared_string(strings[number]);
     }
-    EXPECT_GT(shared_string_overhead(), overhead_at_first);
+    EXPECT_EQ(shared_string_overhead(), 6 * strings_at_first + 16384);
 }
 
 TEST_F(SharedStrings, ACountThatOverflowsMakesTheStringPermanent)
