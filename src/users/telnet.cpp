@@ -119,7 +119,8 @@ void telnet_filter_line(interactive& user, std::span<char> line, std::string_vie
             length -= length > 0 ? 1 : 0;
         } else if (byte < rubout) {
             line[std::min(length++, longest)] = command[at];
-        } else if (debug_level > 0) {
+        } else if (debug_level > 0 && !user.input_is_hidden()) {
+            // What the user types unseen may be a password, and no log is to hold any of it.
             write_debug_log("Tel_neg: 0x%x\n", byte);
         }
     }

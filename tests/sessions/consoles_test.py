@@ -86,10 +86,12 @@ class Playing(ConsoleTest):
         self.assertEqual(terminal.expect("> a", CURSOR)[BAR][78:], "")
 
     def test_history_has_every_line_but_a_password(self):
-        terminal = self.start()
+        terminal = self.start(options=["-d"])
         self.log_on()
-        terminal.enter("ping one\rrun this_player()->ask();\rsesame")
-        self.assertNotIn("sesame", "".join(terminal.expect("length 6")))
+        terminal.enter("ping one\rrun this_player()->ask();\rses\u00e4me")
+        self.assertNotIn("ses", "".join(terminal.expect("length 5")))
+        # Not even the debug log learns what was dropped from it.
+        self.assertNotIn("Tel_neg", self.game.read("debug.log"))
         terminal.expect("run this_player()", HISTORY)
         terminal.press("Left", "IC", "C-F5", "DC", "BSpace", "x", "Enter")
         terminal.expect("pong ox")
