@@ -101,6 +101,17 @@ class MasterReplacement(unittest.TestCase):
             self.assertIn("Reloading master.c\nReloading done.\n", game.output())
             self.assertEqual(game.collect_garbage(user), "")
 
+    @unittest.skipIf(compat_mode(), "a compat master keeps the creator that loading gives it")
+    def test_a_new_master_without_a_root_uid_ends_the_program(self):
+        root_uid = 'string get_root_uid() { return "root"; }'
+        doubtful = 'mixed get_root_uid() { return file_size("/no_root") < 0 && "root"; }'
+        with Game({MASTER_FILE: MASTER.replace(root_uid, doubtful)}) as game:
+            user = game.connect()
+            game.write("no_root", "")
+            user.send("run " + self.DESTRUCT + 'file_size("x");')
+            self.assertEqual(game.wait(), 1)
+            self.assertIn("Reloading master.c\nget_root_uid() in secure/master does not work\n", game.output())
+
     def test_the_old_one_is_revived_when_the_file_is_broken(self):
         with self.game() as game:
             user = game.connect()
