@@ -242,8 +242,14 @@ TEST_F(Encoding, WidenedBranches)
 {
     const std::string text = repeated(std::string{"a++, "}, 85);
     const bytes code = repeated(bump_a, 85);
+    const std::string then_part = "a = b, a = b, " + repeated(std::string{"a++, "}, 81) + "0;";
+    const bytes then_code = repeated(b + to_a + bytes{OP_VOID_ASSIGN}, 2) + repeated(bump_a, 81);
     expect_statements({
         {"if (b) " + text + "0;", b + bytes{OP_BRANCH_WHEN_ZERO, 255} + code},
+        {"if (b) " + then_part + " else a++;",
+         b + bytes{OP_BRANCH_WHEN_ZERO, 255} + then_code + bytes{OP_BRANCH, 3} + bump_a},
+        {"if (b) a++, " + then_part + " else a++;",
+         b + bytes{OP_LBRANCH_WHEN_ZERO, 4, 1} + bump_a + then_code + bytes{OP_BRANCH, 3} + bump_a},
         {"while (b) " + text + "a++;",
          bytes{OP_LBRANCH, 4, 1} + code + bump_a + b + bytes{OP_LBRANCH_WHEN_NON_ZERO, 0xfb, 0xfe}},
     });
