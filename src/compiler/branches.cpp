@@ -143,6 +143,12 @@ choice_branches begin_second_choice(choice_branches branches)
     return {branches.over_first, emit_forward_branch(OP_BRANCH)};
 }
 
+void end_else_part(choice_branches branches)
+{
+    const int else_part = branches.over_second + 1 + fix_forward_branch(branches.over_second, code_size());
+    fix_forward_branch(branches.over_first, else_part);
+}
+
 void end_second_choice(choice_branches branches)
 {
     // The first branch stays short only with room for the byte that the second may insert.

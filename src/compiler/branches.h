@@ -32,6 +32,11 @@ struct choice_branches {
 
 choice_branches begin_first_choice(instruction branch);
 choice_branches begin_second_choice(choice_branches branches);
+
+/// Ends an if-else: each branch is widened only when its distance needs more than a byte.
+void end_else_part(choice_branches branches);
+
+/// Ends a ?:, whose first branch is widened as soon as its distance reaches 255, whatever the second needs.
 void end_second_choice(choice_branches branches);
 
 enum class loop_jump { to_next_round, to_end };

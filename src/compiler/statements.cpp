@@ -50,7 +50,7 @@ void end_if(choice_branches branches)
 
 void end_if_else(choice_branches branches)
 {
-    end_second_choice(branches);
+    end_else_part(branches);
     leave_control_scope();
 }
 

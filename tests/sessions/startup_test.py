@@ -84,6 +84,14 @@ class StartUp(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertNotIn("Setting up ipc.", output)
 
+    def test_the_simul_efun_object_must_be_loaded_by_the_master(self):
+        not_loaded = ("The simul_efun file nowhere was not loaded.\n"
+                      "The function get_simul_efun in master.c must load it.\n")
+        self.assert_ends(run(get_simul_efun='() { return "//nowhere"; }'), 1, not_loaded)
+        for answer in ("0", "({})", "({ 7 })"):
+            with self.subTest(answer):
+                self.assert_ends(run(get_simul_efun=f"() {{ return {answer}; }}"), 0, "No simul_efun\n", "Setting up ipc.")
+
     def test_the_wizlist_file_is_read_up_to_a_bad_line(self):
         files = {"WIZLIST": "ann 12\nnil 0\nann 3\nbroken\nbob 7\n"}
         show = '() { mixed w; int i; for (w = wizlist_info(); i < sizeof(w); i++) write(w[i][0] + "=" + w[i][1] + "\\n"); shutdown(); }'

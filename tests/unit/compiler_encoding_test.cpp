@@ -88,6 +88,68 @@ protected:
     const bytes bump_a = to_a + bytes{OP_INC};
 };
 
+/// The code that an efun name has in this program, or -1.
+int code_named(std::string_view name)
+{
+    for (int code = 0; code < instruction_count; ++code) {
+        if (instruction_table[code].name && instruction_table[code].name == name)
+            return code;
+    }
+    return -1;
+}
+
+TEST(InstructionTable, RowsThatOthersRelyOn)
+{
+    struct row {
+        const char* name;
+        int native, compat, max, min;
+        const char* last; ///< what a call that leaves out the last argument pushes
+        type_code result;
+    };
+    constexpr type_code objects = TYPE_ARRAY | TYPE_OBJECT, mixeds = TYPE_ARRAY | TYPE_MIXED;
+    const row rows[] = {
+        {"add_action", 98, 99, 3, 1, nullptr, TYPE_VOID},
+        {"all_inventory", 99, 100, 1, 1, "this_object", objects},
+        {"apply", 101, 102, -1, 2, nullptr, TYPE_MIXED},
+        {"call_other", 105, 106, -1, 2, nullptr, TYPE_MIXED},
+        {"creator", -1, 115, 1, 1, nullptr, TYPE_STRING},
+        {"crypt", 114, 116, 2, 2, "const0", TYPE_STRING},
+        {"ctime", 115, 117, 1, 1, "time", TYPE_STRING},
+        {"ed", 119, 121, 2, 0, nullptr, TYPE_INT},
+        {"get_dir", 137, 138, 2, 2, "const1", mixeds},
+        {"sort_array", 203, 201, 3, 3, "this_object", mixeds},
+        {"this_interactive", 213, 211, 0, 0, nullptr, TYPE_OBJECT},
+        {"this_object", 214, 212, 0, 0, nullptr, TYPE_OBJECT},
+        {"this_player", 215, 213, 0, 0, nullptr, TYPE_OBJECT},
+        {"time", 217, 215, 0, 0, nullptr, TYPE_INT},
+        {"transfer", -1, 216, 2, 2, nullptr, TYPE_INT},
+        {"users", 219, 218, 0, 0, nullptr, objects},
+        {"write_file", 222, 221, 2, 2, nullptr, TYPE_INT},
+        {"extract", 292, 292, 3, 3, nullptr, TYPE_STRING},
+        {"previous_object", 304, 304, 1, 1, nullptr, TYPE_OBJECT},
+        {"set_prompt", 319, 319, 2, 2, "this_player", TYPE_STRING},
+        {"strstr", 323, 323, 3, 3, "const0", TYPE_INT},
+        {"wizlist_info", 337, 337, 0, 0, nullptr, mixeds},
+        {"slice_array", 339, 339, 3, 3, nullptr, mixeds},
+    };
+    for (const row& wanted : rows) {
+        const int code = code_named(wanted.name);
+        ASSERT_EQ(code, compat_mode ? wanted.compat : wanted.native) << wanted.name;
+        if (code < 0)
+            continue;
+        const instruction_entry& entry = instruction_table[code];
+        EXPECT_EQ(entry.max_args, wanted.max) << wanted.name;
+        EXPECT_EQ(entry.min_args, wanted.min) << wanted.name;
+        EXPECT_EQ(entry.default_instruction, wanted.last ? code_named(wanted.last) : OP_NONE) << wanted.name;
+        EXPECT_EQ(entry.return_type, wanted.result) << wanted.name;
+    }
+    EXPECT_STREQ(instruction_name(98), compat_mode ? "jump" : "add_action");
+    for (const int empty : {223, 240, 255})
+        EXPECT_EQ(instruction_table[empty].name, nullptr);
+    EXPECT_EQ(instruction_table[code_named("m_sizeof")].compiles_to, code_named("sizeof"));
+    EXPECT_EQ(instruction_table[code_named("slice_array")].compiles_to, OP_RANGE);
+}
+
 TEST_F(Encoding, Literals)
 {
     expect_values({
@@ -180,8 +242,14 @@ TEST_F(Encoding, WidenedBranches)
 {
     const std::string text = repeated(std::string{"a++, "}, 85);
     const bytes code = repeated(bump_a, 85);
+    const std::string then_part = "a = b, a = b, " + repeated(std::string{"a++, "}, 81) + "0;";
+    const bytes then_code = repeated(b + to_a + bytes{OP_VOID_ASSIGN}, 2) + repeated(bump_a, 81);
     expect_statements({
         {"if (b) " + text + "0;", b + bytes{OP_BRANCH_WHEN_ZERO, 255} + code},
+        {"if (b) " + then_part + " else a++;",
+         b + bytes{OP_BRANCH_WHEN_ZERO, 255} + then_code + bytes{OP_BRANCH, 3} + bump_a},
+        {"if (b) a++, " + then_part + " else a++;",
+         b + bytes{OP_LBRANCH_WHEN_ZERO, 4, 1} + bump_a + then_code + bytes{OP_BRANCH, 3} + bump_a},
         {"while (b) " + text + "a++;",
          bytes{OP_LBRANCH, 4, 1} + code + bump_a + b + bytes{OP_LBRANCH_WHEN_NON_ZERO, 0xfb, 0xfe}},
     });

@@ -127,6 +127,12 @@ void test_a_function_without_a_body() {
     expect(ob->h(), 2);
 }
 
+void test_a_private_function_answers_only_its_own_program() {
+    object ob;
+    ob = load_source("private p() { return 1; } f() { return p() + 1; }");
+    expect(({ ob->f(), ob->p(), function_exists("p", ob) }), ({ 2, 0, 0 }));
+}
+
 void test_a_local_hides_only_a_variable() {
     int heard, time, hear;
     heard = 7;
