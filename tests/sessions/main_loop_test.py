@@ -15,6 +15,10 @@ class Lines(unittest.TestCase):
             self.assertRegex(output, r"^before\nerror: .*Division by zero\n$")
             self.assertIn("Too long evaluation", user.run("while (1);"))
             self.assertEqual(user.value("get_eval_cost() > 90000"), "1")
+            # Stopped at the limit exactly, also when a catch took its reserve and gave it back.
+            self.assertIn("*Too long evaluation", user.run('write(catch(load_source("f() { while (1); }")->f()));'))
+            self.assertIn("Too long evaluation", user.run('catch(load_source("g() { while (1); }")->g()); while (1);'))
+            self.assertEqual(game.output().count("eval_cost too big 100000\n"), 4)
             self.assertIn("Division by zero", game.read("debug.log"))
             self.assertEqual(game.collect_garbage(user), "")
 
