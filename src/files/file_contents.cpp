@@ -130,7 +130,8 @@ std::optional<std::string> read_file(const std::string& path, int start, int cou
         text += printable_or_blank(reader.get());
         lines += text.back() == '\n' ? 1 : 0;
     }
-    return reader.has_failed() ? std::nullopt : std::optional{std::move(text)};
+    // A start just behind the last line finds nothing, as one further on does.
+    return reader.has_failed() || text.empty() ? std::nullopt : std::optional{std::move(text)};
 }
 
 std::optional<std::string> read_bytes(const std::string& path, int start, int length)

@@ -229,8 +229,11 @@ void delete_swap_file()
 {
     if (!swap_file_is_open())
         return;
+    // Game code may have put a file of its own in its place meanwhile.
+    const bool is_still_there = is_locked_file(swap_file_name);
     swap_file.reset();
-    ::unlink(swap_file_name);
+    if (is_still_there)
+        ::unlink(swap_file_name);
 }
 
 } // namespace corvane

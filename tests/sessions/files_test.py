@@ -135,6 +135,14 @@ class SwapFile(unittest.TestCase):
             self.assertEqual(game.wait(), 0)
             self.assertFalse((game.mudlib / "ORVEX.SWAP").exists())
 
+    def test_a_file_put_in_its_place_stays(self):
+        with Game() as game:
+            user = game.connect()
+            user.run('swap(load("/obj/counter")); write_file("/kept", "mine"); rename("/kept", "/ORVEX.SWAP");')
+            user.send("shutdown")
+            self.assertEqual(game.wait(), 0)
+            self.assertEqual(game.read("ORVEX.SWAP"), "mine")
+
     def test_game_code_cannot_change_it(self):
         with Game({"small.c": "f() { return 1; }\n"}) as game:
             user = game.connect()

@@ -26,6 +26,7 @@ void test_read_file_counts_lines() {
     expect(read_file(f, 3, 2147483647), "c");
     expect(read_file(f, -2147483647 - 1, 1), "a\n");
     expect(read_file(f, 4), 0);
+    expect(read_file(file_with("a\nb\n"), 3, 1), 0);
     expect(read_file(f, 1, -2), 0);
     expect(read_file(file_with("")), 0);
     expect(read_file("/scratch"), 0);
