@@ -56,16 +56,18 @@ public:
 
     bool match()
     {
-        for (pattern_element element = next_element(); element.code != pattern_element::end_of_pattern;
-             element = next_element()) {
-            if (match_element(element))
-                pass_matched(element);
-            else if (!accept_slash() && !gather_and_retry())
-                return false;
+        for (;;) {
+            for (pattern_element element = next_element(); element.code != pattern_element::end_of_pattern;
+                 element = next_element()) {
+                if (match_element(element))
+                    pass_matched(element);
+                else if (!accept_slash() && !gather_and_retry())
+                    return false;
+            }
+            // Words left over are the gathering's too: a %s at the end takes them one by one.
+            if (words_.at_end() || !gather_and_retry())
+                return words_.at_end();
         }
-        while (retry_place_ && !words_.at_end())
-            gather_word();
-        return words_.at_end();
     }
 
 private:
@@ -73,6 +75,14 @@ private:
         std::string_view pattern;
         std::size_t next_lvalue = 0;
         std::size_t lvalue = no_lvalue;
+    };
+
+    /// What a %s has gathered, and where the elements behind it begin, to run them again one word further on.
+    struct gathering {
+        place behind;
+        std::size_t next_word;
+        std::size_t lvalue;
+        std::string text;
     };
 
     pattern_element read_from(std::string_view& pattern)
@@ -100,35 +110,34 @@ private:
         return true;
     }
 
-    /// Moves past the alternatives that `element` has made needless. A %s gathers until another element matches.
+    /// Moves past the alternatives that `element` has made needless. A %s gathers until the elements behind it match.
     void pass_matched(const pattern_element& element)
     {
         while (accept_slash())
             read_from(at_.pattern);
-        retry_place_ = element.code == 's' ? std::optional{at_} : std::nullopt;
+        if (element.code == 's')
+            gathering_ = {at_, words_.position(), at_.lvalue, {}};
     }
 
+    /// The latest %s takes one more word, and what follows it is matched again from there, into the same lvalues.
     bool gather_and_retry()
     {
-        if (!retry_place_ || words_.at_end())
+        if (!gathering_)
             return false;
-        gather_word();
-        at_ = *retry_place_;
+        words_.return_to(gathering_->next_word);
+        if (words_.at_end())
+            return false;
+        add_word(gathering_->text, words_.take());
+        request_.store(gathering_->lvalue, new_string_value(gathering_->text));
+        gathering_->next_word = words_.position();
+        at_ = gathering_->behind;
         return true;
     }
 
-    void begin_gathering()
+    static void add_word(std::string& gathered, std::string_view word)
     {
-        gathered_.clear();
-        gathering_lvalue_ = at_.lvalue;
-    }
-
-    void gather_word()
-    {
-        const std::string_view word = words_.take();
-        if (gathered_.size() + word.size() <= max_gathered_length)
-            gathered_.append(gathered_.empty() ? "" : " ").append(word);
-        request_.store(gathering_lvalue_, new_string_value(gathered_));
+        if (gathered.size() + word.size() <= max_gathered_length)
+            gathered.append(gathered.empty() ? "" : " ").append(word);
     }
 
     bool match_element(const pattern_element& element)
@@ -138,7 +147,6 @@ private:
         case '[':
             return words_.accept(in_lower_case(element.word)) || element.code == '[';
         case 's':
-            begin_gathering();
             return true;
         case 'd':
             return words_.peek_count() >= 1 && accept_word(int_value(words_.peek_count()));
@@ -149,10 +157,12 @@ private:
         case 'o':
         case 'i':
             return match_items(element.code == 'o');
-        default:
-            begin_gathering();
-            gather_word();
+        default: {
+            std::string word;
+            add_word(word, words_.take());
+            request_.store(at_.lvalue, new_string_value(word));
             return true;
+        }
         }
     }
 
@@ -206,9 +216,7 @@ private:
     command_cursor words_;
     item_finder finder_;
     place at_;
-    std::optional<place> retry_place_; ///< behind the %s that is gathering, if one is
-    std::string gathered_;
-    std::size_t gathering_lvalue_ = no_lvalue;
+    std::optional<gathering> gathering_;
 };
 
 } // namespace

@@ -59,6 +59,9 @@ void test_objects() {
         "all green ones", "%i", ({ ({ 0, green_apple }), 0, 0 }),
         "two knife pear", "%i", 0,
         "cut it up with knife", "%s 'with' %o", ({ "cut it up", knife, 0 }),
+        "hit with force with knife", "%s 'with' %o", ({ "hit with force", knife, 0 }),
+        "look closely at the knife", "%s [at] %o", ({ "look closely", knife, 0 }),
+        "cut with knife now", "%s 'with' %o", 0,
     }));
     some = parse("some apples", "%i")[0];
     expect_true(some[0] >= 2 && some[0] <= 7);
