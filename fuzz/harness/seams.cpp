@@ -21,7 +21,7 @@ void poll_devices(std::chrono::milliseconds patience)
 
 void drain_serial_ports() {}
 
-int run_program(std::initializer_list<const char*>)
+int run_program(std::initializer_list<const char*>, std::chrono::seconds)
 {
     return -1;
 }
