@@ -60,6 +60,14 @@ class StartUp(unittest.TestCase):
         result = subprocess.run([driver_path()], stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
         self.assert_ends((result.returncode, result.stderr), 1, "Driver\n", "Bad mudlib directory: /orvex/mudlib\n")
 
+    def test_a_long_option_is_refused_before_the_master_is_loaded_and_a_letter_after(self):
+        hello = '(n) { write("inaugurated\\n"); }'
+        self.assertNotIn("inaugurated", run(["--x"], inaugurate_master=hello)[1])
+        status, output = run(["-x"], inaugurate_master=hello)
+        self.assertEqual(status, 1)
+        self.assertIn("inaugurated\n", output)
+        self.assertIn("Unknown flag: -x\n", output)
+
     def test_options_that_change_settings(self):
         show = '(text) { write(text + " " + query_mud_port() + " " + (get_eval_cost() + 500) / 1000 + " " + WORD + "\\n"); }'
         self.assert_ends(run(["-fa", '-DWORD="plain"'], flag=show), 0, "a 7680 100 plain\n")
