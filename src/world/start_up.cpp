@@ -65,8 +65,6 @@ void load_master()
     run_start_up_load([] { master_ob = find_or_load_object(master_file_name); });
     if (!master_ob) {
         std::fprintf(stderr, "The file %s must be loadable.\n", master_file_name);
-        std::fputs("Failed to load master object.\n", stderr);
-        add_message("Failed to load master file !\n");
         std::exit(EXIT_FAILURE);
     }
     current_object = &reference_object(*master_ob);

@@ -49,6 +49,9 @@ class Messages(unittest.TestCase):
             user = game.connect()
             user.run('move_object(this_object(), this_player()); add_action("gone", "go");')
             self.assertEqual(user.command("go"), "Error: function gone not found.\n")
+            # A message that is longer than the output path takes at once arrives in pieces.
+            user.run('move_object(this_object(), this_player()); for (a = "gone"; i < 12; i++) a += a; add_action(a, "far");')
+            self.assertEqual(user.command("far"), f"Error: function {'gone' * 4096} not found.\n")
 
     @unittest.skipIf(compat_mode(), "there are no effective user ids")
     def test_a_failure_text_is_expanded_with_the_backbones_euid_and_no_longer(self):

@@ -1,7 +1,9 @@
 """The command line, the questions of the start-up, and the ways in which it ends early."""
+import os
+import subprocess
 import unittest
 
-from game import Game, compat_mode
+from game import Game, compat_mode, driver_path
 
 MASTER_FILE = "obj/master" if compat_mode() else "secure/master"
 
@@ -53,6 +55,19 @@ class StartUp(unittest.TestCase):
             with self.subTest(options):
                 self.assert_ends(run(options), status, banner, text)
 
+    @unittest.skipIf(os.path.isdir("/orvex/mudlib"), "this machine has the default mudlib")
+    def test_without_options_the_default_mudlib_is_wanted(self):
+        result = subprocess.run([driver_path()], stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
+        self.assert_ends((result.returncode, result.stderr), 1, "Driver\n", "Bad mudlib directory: /orvex/mudlib\n")
+
+    def test_a_long_option_is_refused_before_the_master_is_loaded_and_a_letter_after(self):
+        hello = '(n) { write("inaugurated\\n"); }'
+        self.assertNotIn("inaugurated", run(["--x"], inaugurate_master=hello)[1])
+        status, output = run(["-x"], inaugurate_master=hello)
+        self.assertEqual(status, 1)
+        self.assertIn("inaugurated\n", output)
+        self.assertIn("Unknown flag: -x\n", output)
+
     def test_options_that_change_settings(self):
         show = '(text) { write(text + " " + query_mud_port() + " " + (get_eval_cost() + 500) / 1000 + " " + WORD + "\\n"); }'
         self.assert_ends(run(["-fa", '-DWORD="plain"'], flag=show), 0, "a 7680 100 plain\n")
@@ -78,6 +93,7 @@ class StartUp(unittest.TestCase):
         ]:
             self.assert_ends(result, 1, f"The file {name} must be loadable.\n")
             self.assertIn("Anomaly in the fabric of world space.\n", result[1])
+            self.assertNotIn("Failed to load master", result[1])
 
     def test_a_shutdown_while_the_simul_efuns_are_loaded(self):
         status, output = run(get_simul_efun="() { shutdown(); }")
