@@ -1,6 +1,5 @@
 #include "compiler/inheritance.h"
 
-#include "compiler/code_buffer.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compile_services.h"
 #include "compiler/identifiers.h"

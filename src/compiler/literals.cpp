@@ -59,6 +59,18 @@ token scan_character_constant()
     return {TOKEN_NUMBER, static_cast<std::int8_t>(c)};
 }
 
+/// Whether the single quote with which `text` begins opens a character constant, rather than quoting what follows.
+bool begins_character_constant(std::string_view text)
+{
+    const auto at = [text](std::size_t index) { return index < text.size() ? text[index] : '\n'; };
+    if (at(1) == '\\')
+        return true;
+    if (at(1) == '\n' || at(2) != '\'')
+        return false;
+    // Three quotes are the constant for a quote, unless they have something to quote.
+    return at(1) != '\'' || !(at(3) == '(' || at(3) == '\'' || is_identifier_character(at(3)));
+}
+
 } // namespace
 
 std::int32_t scan_digits(int base)
@@ -100,17 +112,6 @@ void scan_string(std::string& text)
             return;
         }
     }
-}
-
-bool begins_character_constant(std::string_view text)
-{
-    const auto at = [text](std::size_t index) { return index < text.size() ? text[index] : '\n'; };
-    if (at(1) == '\\')
-        return true;
-    if (at(1) == '\n' || at(2) != '\'')
-        return false;
-    // Three quotes are the constant for a quote, unless they have something to quote.
-    return at(1) != '\'' || !(at(3) == '(' || at(3) == '\'' || is_identifier_character(at(3)));
 }
 
 std::size_t count_open_quotes(std::string_view text)

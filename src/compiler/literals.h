@@ -16,9 +16,6 @@ std::int32_t scan_digits(int base);
 /// Appends the characters of a string literal to `text`; after an error, possibly none.
 void scan_string(std::string& text);
 
-/// Whether the single quote with which `text` begins opens a character constant, rather than quoting what follows.
-bool begins_character_constant(std::string_view text);
-
 /// How many quotes `text` begins with, if they quote a name or an array and so have no closing one; else 0.
 std::size_t count_open_quotes(std::string_view text);
 

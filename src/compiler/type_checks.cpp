@@ -34,6 +34,28 @@ void check_operands(const char* format, instruction operation, bool left_fits, b
         compile_error_formatted(format, 2, instruction_name(operation));
 }
 
+/// As in "static int * ". `type` may carry FUNC_ modifiers.
+std::string type_name(std::uint32_t type)
+{
+    static constexpr std::pair<function_word, const char*> modifier_words[] = {{FUNC_STATIC, "static "},
+                                                                               {FUNC_NOMASK, "nomask "},
+                                                                               {FUNC_PRIVATE, "private "},
+                                                                               {FUNC_PUBLIC, "public "},
+                                                                               {FUNC_VARARGS, "varargs "}};
+    std::string name;
+    for (const auto& [modifier, word] : modifier_words) {
+        if ((type & modifier) != 0)
+            name += word;
+    }
+    name += basic_type_names[type & TYPE_BASIC_MASK];
+    name += ' ';
+    if ((type & TYPE_ARRAY) != 0)
+        name += "* ";
+    if ((type & TYPE_REFERENCE) != 0)
+        name += "& ";
+    return name;
+}
+
 void two_types_error(const char* message, type_code first, const char* link, type_code second)
 {
     compile_error_formatted(R"(%s: "%s" %s: "%s")", message, type_name(first).c_str(), link, type_name(second).c_str());
@@ -92,27 +114,6 @@ bool type_codes_compatible(type_code first, type_code second)
 bool fits_efun_argument(type_code type, std::span<const type_code> accepted)
 {
     return std::any_of(accepted.begin(), accepted.end(), [type](type_code one) { return fits_efun_type(type, one); });
-}
-
-std::string type_name(std::uint32_t type)
-{
-    static constexpr std::pair<function_word, const char*> modifier_words[] = {{FUNC_STATIC, "static "},
-                                                                               {FUNC_NOMASK, "nomask "},
-                                                                               {FUNC_PRIVATE, "private "},
-                                                                               {FUNC_PUBLIC, "public "},
-                                                                               {FUNC_VARARGS, "varargs "}};
-    std::string name;
-    for (const auto& [modifier, word] : modifier_words) {
-        if ((type & modifier) != 0)
-            name += word;
-    }
-    name += basic_type_names[type & TYPE_BASIC_MASK];
-    name += ' ';
-    if ((type & TYPE_ARRAY) != 0)
-        name += "* ";
-    if ((type & TYPE_REFERENCE) != 0)
-        name += "& ";
-    return name;
 }
 
 std::string type_pair_name(type_code first, type_code second)

@@ -47,9 +47,6 @@ bool type_codes_compatible(type_code first, type_code second);
 /// Whether an argument of `type` fits one of the types that an efun lists for it.
 bool fits_efun_argument(type_code type, std::span<const type_code> accepted);
 
-/// As in "static int * ". `type` may carry FUNC_ modifiers.
-std::string type_name(std::uint32_t type);
-
 /// As in "( int vs string )".
 std::string type_pair_name(type_code first, type_code second);
 

@@ -12,7 +12,7 @@ using key_code = std::uint16_t;
 
 namespace key {
 inline constexpr key_code first_extended = 0x100;
-inline constexpr key_code unnamed = first_extended; ///< Any extended key that is not listed here.
+inline constexpr key_code unnamed = first_extended; ///< any extended key that is not listed here
 inline constexpr key_code shift_tab = 0x10f;
 inline constexpr key_code alt_e = 0x112;
 inline constexpr key_code alt_s = 0x11f;

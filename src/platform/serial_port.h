@@ -65,15 +65,15 @@ private:
     void finish_hang_up(time_point now);
 
     int descriptor_ = -1;
-    int speed_ = 0; ///< 0 for a port that is not in use.
+    int speed_ = 0; ///< 0 for a port that is not in use
     bool echo_ = true;
     bool carrier_ = false;
     bool has_carrier_line_ = false;
     bool in_call_ = false;
     bool hanging_up_ = false;
-    bool after_return_ = false; ///< The last byte was a CR, so an LF now belongs to the same Enter.
+    bool after_return_ = false; ///< the last byte was a CR, so an LF now belongs to the same Enter
     bool blocked_ = false;
-    time_point not_before_; ///< When to open the device again, or to give up waiting for a hang-up's output.
+    time_point not_before_; ///< when to open the device again, or to give up waiting for a hang-up's output
     std::string received_;
     std::string unsent_;
 };

@@ -13,7 +13,7 @@ namespace {
 
 struct standard_stream {
     int descriptor;
-    int original = -1; ///< Where it led before it was captured.
+    int original = -1; ///< where it led before it was captured
 };
 
 std::array<standard_stream, 2> streams{{{STDOUT_FILENO}, {STDERR_FILENO}}};

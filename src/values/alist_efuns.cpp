@@ -1,3 +1,4 @@
+// The efuns on association lists. Most take a table either as one alist or as its columns, one argument each.
 #include "interpreter/efun_arguments.h"
 #include "values/alist.h"
 

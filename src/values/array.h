@@ -47,12 +47,6 @@ inline array& reference_array(array& items)
     return items;
 }
 
-/// Drops one reference, and frees the array and its items with the last.
-inline void release_array(array& items)
-{
-    release_counted_value(array_value(items));
-}
-
 /// A new array of copies of the items `from` to `to` inclusive, cut to what exists.
 [[nodiscard]] array& copy_array_range(array& items, int from, int to);
 

@@ -16,7 +16,8 @@ enum class work_rate : std::size_t {
     items_arranged = 1 << 8,
 };
 
-/// Takes them from the running job, which is stopped at its next instruction if that was too much.
+/// Takes them from the running job, which is stopped at its next instruction if that was too much. Defined by the
+/// interpreter.
 void spend_ticks(std::size_t ticks);
 
 inline void pay_for(std::size_t amount, work_rate rate)

@@ -13,10 +13,10 @@
 namespace corvane {
 
 struct free_node {
-    hidden_word size; ///< Of the block, in words.
+    hidden_word size; ///< of the block, in words
     hidden_link<free_node> parent;
-    std::array<hidden_link<free_node>, 2> children; ///< The smaller blocks, then the larger.
-    hidden_word balance;                            ///< The right subtree's height less the left one's.
+    std::array<hidden_link<free_node>, 2> children; ///< the smaller blocks, then the larger
+    hidden_word balance;                            ///< the right subtree's height less the left one's
 };
 
 class free_tree {

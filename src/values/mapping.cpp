@@ -132,12 +132,8 @@ int mapping_size(const mapping& entries)
 
 svalue* find_mapping_entry(mapping& entries, const svalue& key)
 {
-    if (is_ready_key(key))
-        return find_stored_key(entries, stored_key(key));
-    if (key.type == T_LVALUE)
-        return find_mapping_entry(entries, owned_value{copy_value(key)}.get());
-    const shared_string string = find_shared_string(key.text());
-    return string ? find_stored_key(entries, shared_string_value(string)) : nullptr;
+    const auto stored = existing_key(key);
+    return stored ? find_stored_key(entries, *stored) : nullptr;
 }
 
 svalue* insert_mapping_entry(mapping& entries, const svalue& key)

@@ -17,8 +17,8 @@ enum class memory_privilege { user, master, system };
 inline memory_privilege allocation_privilege = memory_privilege::user;
 
 struct memory_reserve {
-    std::int32_t size;     ///< In bytes; 0 for no such reserve.
-    void* block = nullptr; ///< Null while the reserve is spent.
+    std::int32_t size;     ///< in bytes; 0 for no such reserve
+    void* block = nullptr; ///< null while the reserve is spent
 };
 
 inline memory_reserve user_reserve{800000};

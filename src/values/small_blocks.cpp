@@ -19,7 +19,7 @@ constexpr std::uint32_t smallest_words = words_for(1);
 
 /// The blocks of one size. The statistics are derived from these counts, so that the hot paths keep just one.
 struct size_class {
-    std::int32_t first_free = 0; ///< The arena offset of a payload, or 0.
+    std::int32_t first_free = 0; ///< the arena offset of a payload, or 0
     std::uint32_t free_count = 0;
     std::uint32_t carved_count = 0;
 };

@@ -6,7 +6,6 @@
 #include "values/lvalue.h"
 #include "values/mapping.h"
 #include "values/object_record.h"
-#include "values/runtime_error.h"
 
 #include <algorithm>
 #include <cmath>

@@ -51,7 +51,7 @@ enum string_kind : std::int16_t {
     STR_MALLOCED, ///< a block of exactly length + 1 bytes, owned by this one value
     STR_CONSTANT, ///< a static text, or one in a block that outlives the value
     STR_SHARED,   ///< one reference to a shared string
-    STR_BORROWED, ///< the text of another value's malloced string; see borrowed_strings.h
+    STR_BORROWED, ///< the text of another value's malloced string; see interpreter/borrowed_strings.h
 };
 
 struct svalue {
