@@ -2,8 +2,8 @@
 
 #include "host/alarm.h"
 #include "interpreter/master.h"
+#include "interpreter/world_services.h"
 #include "values/scoped_value.h"
-#include "world/loader.h"
 #include "world/start_up.h"
 
 #include <cstdio>

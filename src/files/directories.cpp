@@ -50,25 +50,6 @@ svalue describe_entries(const std::string& directory, const std::vector<std::str
     return result.take();
 }
 
-svalue list_directory(const std::string& directory, std::optional<std::string_view> pattern, int flags)
-{
-    DIR* const stream = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (!stream)
-        return int_value(0);
-    const scope_exit close_stream{[&] { ::closedir(stream); }};
-
-    const std::size_t most_entries = max_array_size / std::max(fields_per_entry(flags), 1);
-    std::vector<std::string> names;
-    for (const dirent* entry = ::readdir(stream); entry && names.size() < most_entries; entry = ::readdir(stream)) {
-        const std::string_view name = entry->d_name;
-        if (pattern ? matches_wildcards(*pattern, name) : name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    if ((flags & LIST_NAMES) != 0 && (flags & LIST_UNSORTED) == 0)
-        std::ranges::sort(names);
-    return describe_entries(directory, names, flags);
-}
-
 /// How much of the pattern's start stands for `character`; 0 when it does not match.
 std::size_t match_character(std::string_view pattern, char character)
 {
@@ -77,25 +58,7 @@ std::size_t match_character(std::string_view pattern, char character)
     return pattern.starts_with('?') || pattern.starts_with(character) ? 1 : 0;
 }
 
-} // namespace
-
-std::int32_t file_size(const std::string& path)
-{
-    return examine(path).size;
-}
-
-svalue get_dir(const std::string& path, int flags)
-{
-    const std::string_view name = last_path_component(path);
-    const std::string directory = path.substr(0, path.size() - name.size());
-
-    if (name.empty() || name == ".")
-        return list_directory(directory, std::nullopt, flags);
-    if (name.find('*') != std::string_view::npos || file_size(path) == size_of_missing_file)
-        return list_directory(directory, name, flags);
-    return describe_entries(directory, {std::string{name}}, flags);
-}
-
+/// '*' stands for any text and '?' for any one character; a backslash makes the next character stand for itself.
 bool matches_wildcards(std::string_view pattern, std::string_view name)
 {
     // Only the latest '*' ever has to take more: what the earlier ones could reach, it can too.
@@ -119,6 +82,44 @@ bool matches_wildcards(std::string_view pattern, std::string_view name)
         }
     }
     return pattern.find_first_not_of('*') == std::string_view::npos;
+}
+
+svalue list_directory(const std::string& directory, std::optional<std::string_view> pattern, int flags)
+{
+    DIR* const stream = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!stream)
+        return int_value(0);
+    const scope_exit close_stream{[&] { ::closedir(stream); }};
+
+    const std::size_t most_entries = max_array_size / std::max(fields_per_entry(flags), 1);
+    std::vector<std::string> names;
+    for (const dirent* entry = ::readdir(stream); entry && names.size() < most_entries; entry = ::readdir(stream)) {
+        const std::string_view name = entry->d_name;
+        if (pattern ? matches_wildcards(*pattern, name) : name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    if ((flags & LIST_NAMES) != 0 && (flags & LIST_UNSORTED) == 0)
+        std::ranges::sort(names);
+    return describe_entries(directory, names, flags);
+}
+
+} // namespace
+
+std::int32_t file_size(const std::string& path)
+{
+    return examine(path).size;
+}
+
+svalue get_dir(const std::string& path, int flags)
+{
+    const std::string_view name = last_path_component(path);
+    const std::string directory = path.substr(0, path.size() - name.size());
+
+    if (name.empty() || name == ".")
+        return list_directory(directory, std::nullopt, flags);
+    if (name.find('*') != std::string_view::npos || file_size(path) == size_of_missing_file)
+        return list_directory(directory, name, flags);
+    return describe_entries(directory, {std::string{name}}, flags);
 }
 
 } // namespace corvane

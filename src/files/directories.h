@@ -20,7 +20,4 @@ enum listing_flag { LIST_NAMES = 1, LIST_SIZES = 2, LIST_TIMES = 4, LIST_UNSORTE
 /// one entry ("dir"). The number 0 when the directory cannot be read.
 [[nodiscard]] svalue get_dir(const std::string& path, int flags);
 
-/// '*' stands for any text and '?' for any one character; a backslash makes the next character stand for itself.
-bool matches_wildcards(std::string_view pattern, std::string_view name);
-
 } // namespace corvane

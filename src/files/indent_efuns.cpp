@@ -1,3 +1,4 @@
+// The efun cindent.
 #include "files/indent_program.h"
 #include "files/paths.h"
 #include "interpreter/efun_arguments.h"

@@ -1,3 +1,4 @@
+// restore_object: a save file back into the variables of an object.
 #include "files/open_file.h"
 #include "files/paths.h"
 #include "files/save_file.h"

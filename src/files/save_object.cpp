@@ -1,3 +1,4 @@
+// save_object: an object's saved variables into the file that save_file.h describes.
 #include "files/open_file.h"
 #include "files/paths.h"
 #include "files/save_file.h"

@@ -20,10 +20,4 @@ void poll_alarm();
 /// What was left of the interval at the last poll; a very long time when the alarm has never been set.
 std::int32_t milliseconds_until_alarm();
 
-/// This build's exponential function, which is exact only near 0.
-constexpr double approximate_exp(double x)
-{
-    return x <= -1.0 ? 1e-10 : x + 1.0;
-}
-
 } // namespace corvane

@@ -38,12 +38,11 @@ std::uint32_t last_frame_stamp = 0;
 
 screen_row draw_status_bar()
 {
-    constexpr const char* host_layer_version = "v0.5";
     char text[screen_columns + 1];
     std::snprintf(text, sizeof text, " #%d  [%s]   MSDOS %s Corvane%s%s %s Driver (Help: Alt-Z) ",
                   static_cast<std::uint8_t>(consoles.current_console + 1),
-                  consoles.shown_is_connected() ? "CONNECTED" : "AVAILABLE", host_layer_version, driver_version,
-                  patch_level, compat_mode ? "Compat" : "Native");
+                  consoles.shown_is_connected() ? "CONNECTED" : "AVAILABLE", port_version, driver_version, patch_level,
+                  compat_mode ? "Compat" : "Native");
     screen_row bar = row_of(text, consoles.colours.bar_attribute);
     if (const char indicator = consoles.shown().screen.scroll_indicator(); indicator != 0)
         bar[scroll_indicator_column].character = indicator;

@@ -28,8 +28,6 @@ struct regexp_match {
     std::string_view whole() const { return groups[0]; }
 };
 
-void ed_regexp_error(const char* message);
-
 /// Null after a mistake has been told. With `excompatible`, \( and \) group and bare parentheses are ordinary.
 [[nodiscard]] compiled_regexp* regexp_compile(std::string_view pattern, bool excompatible = false);
 

@@ -87,21 +87,21 @@ class node_writer {
 public:
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
-    std::size_t re_emit_node(int operation)
+    std::size_t emit_node(int operation)
     {
         const std::size_t node = bytes_.size();
-        re_insert_node(operation, node);
+        insert_node(operation, node);
         return node;
     }
 
-    void re_emit_byte(std::uint8_t byte)
+    void emit_byte(std::uint8_t byte)
     {
         bytes_.push_back(byte);
         check_size();
     }
 
     /// The new node takes the place of `operand`, which moves behind it.
-    void re_insert_node(int operation, std::size_t operand)
+    void insert_node(int operation, std::size_t operand)
     {
         bytes_.insert(bytes_.begin() + static_cast<std::ptrdiff_t>(operand), regexp_node::header_size, 0);
         bytes_[operand] = static_cast<std::uint8_t>(operation);
@@ -109,7 +109,7 @@ public:
     }
 
     /// Leads the last node of the chain that begins at `chain` on to `target`, and returns that.
-    std::size_t re_link_tail(std::size_t chain, std::size_t target)
+    std::size_t link_tail(std::size_t chain, std::size_t target)
     {
         regexp_node last{&bytes_[chain]};
         while (last.next())
@@ -122,9 +122,9 @@ public:
         return target;
     }
 
-    void re_link_branch_tail(std::size_t branch, std::size_t target)
+    void link_branch_tail(std::size_t branch, std::size_t target)
     {
-        re_link_tail(branch + regexp_node::header_size, target);
+        link_tail(branch + regexp_node::header_size, target);
     }
 
 private:
@@ -176,14 +176,14 @@ private:
         std::vector<std::size_t> branches{choice.node};
         while (accept(special + '|')) {
             const item alternative = parse_alternative();
-            branches.push_back(out_.re_link_tail(branches.back(), alternative.node));
+            branches.push_back(out_.link_tail(branches.back(), alternative.node));
             choice.has_width &= alternative.has_width;
             choice.starts_with_repetition |= alternative.starts_with_repetition;
         }
 
-        const std::size_t end = out_.re_link_tail(branches.back(), out_.re_emit_node(ending));
+        const std::size_t end = out_.link_tail(branches.back(), out_.emit_node(ending));
         for (const std::size_t branch : branches)
-            out_.re_link_branch_tail(branch, end);
+            out_.link_branch_tail(branch, end);
         return choice;
     }
 
@@ -194,12 +194,12 @@ private:
 
     item parse_alternative()
     {
-        const std::size_t branch = out_.re_emit_node(RE_BRANCH);
-        item last = at_end_of_alternative() ? item{out_.re_emit_node(RE_EMPTY)} : parse_piece();
+        const std::size_t branch = out_.emit_node(RE_BRANCH);
+        item last = at_end_of_alternative() ? item{out_.emit_node(RE_EMPTY)} : parse_piece();
         item alternative{branch, last.has_width, false, last.starts_with_repetition};
         while (!at_end_of_alternative()) {
             const item next = parse_piece();
-            out_.re_link_tail(last.node, next.node);
+            out_.link_tail(last.node, next.node);
             alternative.has_width |= next.has_width;
             last = next;
         }
@@ -217,7 +217,7 @@ private:
             throw pattern_mistake{"nested *"};
 
         if (atom.is_simple)
-            out_.re_insert_node(RE_REPEAT, atom.node);
+            out_.insert_node(RE_REPEAT, atom.node);
         else
             make_loop(atom.node);
         return {.node = atom.node, .starts_with_repetition = true};
@@ -226,11 +226,11 @@ private:
     /// Turns what stands at `start` into a choice: that and then the choice again, or else nothing.
     void make_loop(std::size_t start)
     {
-        out_.re_insert_node(RE_BRANCH, start);
-        out_.re_link_branch_tail(start, out_.re_emit_node(RE_BACK));
-        out_.re_link_branch_tail(start, start);
-        out_.re_link_tail(start, out_.re_emit_node(RE_BRANCH));
-        out_.re_link_tail(start, out_.re_emit_node(RE_EMPTY));
+        out_.insert_node(RE_BRANCH, start);
+        out_.link_branch_tail(start, out_.emit_node(RE_BACK));
+        out_.link_branch_tail(start, start);
+        out_.link_tail(start, out_.emit_node(RE_BRANCH));
+        out_.link_tail(start, out_.emit_node(RE_EMPTY));
     }
 
     item parse_atom()
@@ -240,17 +240,17 @@ private:
 
         switch (character_of(take())) {
         case '^':
-            return {out_.re_emit_node(RE_TEXT_START)};
+            return {out_.emit_node(RE_TEXT_START)};
         case '$':
-            return {out_.re_emit_node(RE_TEXT_END)};
+            return {out_.emit_node(RE_TEXT_END)};
         case '<':
-            return {out_.re_emit_node(RE_WORD_START)};
+            return {out_.emit_node(RE_WORD_START)};
         case '>':
-            return {out_.re_emit_node(RE_WORD_END)};
+            return {out_.emit_node(RE_WORD_END)};
         case 'B':
-            return {out_.re_emit_node(RE_NOT_WORD_EDGE)};
+            return {out_.emit_node(RE_NOT_WORD_EDGE)};
         case '.':
-            return {.node = out_.re_emit_node(RE_ANY), .has_width = true, .is_simple = true};
+            return {.node = out_.emit_node(RE_ANY), .has_width = true, .is_simple = true};
         case '[':
             return parse_set();
         case '(':
@@ -264,14 +264,14 @@ private:
 
     item parse_literal()
     {
-        item literal{.node = out_.re_emit_node(RE_LITERAL), .has_width = true, .is_simple = true};
-        out_.re_emit_byte(character_of(take()));
+        item literal{.node = out_.emit_node(RE_LITERAL), .has_width = true, .is_simple = true};
+        out_.emit_byte(character_of(take()));
         // A * repeats only the last character of a run, which therefore stands alone.
         while (is_ordinary(peek()) && peek(1) != special + '*') {
-            out_.re_emit_byte(character_of(take()));
+            out_.emit_byte(character_of(take()));
             literal.is_simple = false;
         }
-        out_.re_emit_byte(0);
+        out_.emit_byte(0);
         return literal;
     }
 
@@ -281,11 +281,11 @@ private:
         if (number == regexp_group_count)
             throw pattern_mistake{"too many ()"};
 
-        const std::size_t open = out_.re_emit_node(RE_OPEN + number);
+        const std::size_t open = out_.emit_node(RE_OPEN + number);
         item group = parse_choice(RE_CLOSE + number);
         if (!accept(special + ')'))
             throw pattern_mistake{"unmatched ()"};
-        out_.re_link_tail(open, group.node);
+        out_.link_tail(open, group.node);
         group.node = open;
         return group;
     }
@@ -299,11 +299,11 @@ private:
 
     item parse_set()
     {
-        const std::size_t node = out_.re_emit_node(accept(special + '^') ? RE_NOT_IN_SET : RE_IN_SET);
+        const std::size_t node = out_.emit_node(accept(special + '^') ? RE_NOT_IN_SET : RE_IN_SET);
         std::bitset<special> written;
         const auto add = [&](std::uint8_t member) {
             if (!written[member])
-                out_.re_emit_byte(member);
+                out_.emit_byte(member);
             written[member] = true;
         };
 
@@ -322,7 +322,7 @@ private:
             while (last < range_end)
                 add(++last);
         }
-        out_.re_emit_byte(0);
+        out_.emit_byte(0);
         return {.node = node, .has_width = true, .is_simple = true};
     }
 

@@ -1,3 +1,4 @@
+// The efuns regexp and regexplode.
 #include "interpreter/efun_arguments.h"
 #include "text/regexp.h"
 

@@ -62,4 +62,7 @@ struct compiled_regexp {
     regexp_node first_node() const { return {program()}; }
 };
 
+/// Tells the command giver, as "ed: message", of a pattern that does not compile or a replacement that does not fit.
+void ed_regexp_error(const char* message);
+
 } // namespace corvane

@@ -1,3 +1,5 @@
+// The efuns over the texts that this folder builds: sprintf, printf, process_string, and parse_command, whose
+// matcher is that of the mode.
 #include "compat/parse_command.h"
 #include "interpreter/efun_arguments.h"
 #include "text/parse_command.h"

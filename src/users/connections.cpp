@@ -5,6 +5,7 @@
 #include "interpreter/eval_cost.h"
 #include "interpreter/master.h"
 #include "interpreter/trace.h"
+#include "interpreter/world_services.h"
 #include "users/ed/ed.h"
 #include "users/input_to.h"
 #include "users/output.h"
@@ -13,7 +14,6 @@
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"
 #include "world/destruction.h"
-#include "world/driver_clock.h"
 #include "world/main_loop.h"
 
 #include <algorithm>

@@ -5,11 +5,11 @@
 #include "interpreter/command_giver.h"
 #include "interpreter/eval_cost.h"
 #include "interpreter/trace.h"
+#include "interpreter/world_services.h"
 #include "users/connections.h"
 #include "users/output.h"
 #include "users/snoop.h"
 #include "users/telnet.h"
-#include "world/driver_clock.h"
 
 #include <string>
 

@@ -2,7 +2,8 @@
 
 #include "interpreter/command_giver.h"
 #include "text/process_string.h"
-#include "users/output.h"
+#include "users/interactive.h"
+#include "values/messages.h"
 
 namespace corvane {
 namespace {

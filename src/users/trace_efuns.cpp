@@ -1,3 +1,4 @@
+// The efuns trace and traceprefix, which work only for a connected command giver whom the master allows to trace.
 #include "interpreter/command_giver.h"
 #include "interpreter/efun_arguments.h"
 #include "interpreter/master.h"

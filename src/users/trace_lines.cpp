@@ -1,5 +1,4 @@
 // The lines of interpreter/trace.h, and the tests that decide whether the command giver wants them.
-
 #include "interpreter/command_giver.h"
 #include "interpreter/machine.h"
 #include "interpreter/trace.h"

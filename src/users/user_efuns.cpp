@@ -2,11 +2,11 @@
 #include "config/settings.h"
 #include "interpreter/command_giver.h"
 #include "interpreter/efun_arguments.h"
+#include "interpreter/world_services.h"
 #include "users/input_to.h"
 #include "users/notify_fail.h"
 #include "users/output.h"
 #include "users/prompt.h"
-#include "world/driver_clock.h"
 
 #include <algorithm>
 #include <cstdio>

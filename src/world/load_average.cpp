@@ -1,12 +1,17 @@
 #include "world/load_average.h"
 
-#include "host/alarm.h"
 #include "world/driver_clock.h"
 
 #include <cstdio>
 
 namespace corvane {
 namespace {
+
+/// An exponential function that is exact only near 0. The averages that the status report shows are made with it.
+constexpr double approximate_exp(double x)
+{
+    return x <= -1.0 ? 1e-10 : x + 1.0;
+}
 
 class load_average {
 public:

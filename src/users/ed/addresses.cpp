@@ -35,7 +35,7 @@ std::optional<line_address> parse_search(ed_buffer& editor, std::string_view& te
         return std::nullopt;
     take_prefix(text, {&delimiter, 1});
 
-    int line = editor.ed_current_line;
+    int line = editor.current_line;
     for (int tried = 0; tried < editor.last_line(); ++tried) {
         if (delimiter == '/')
             line = line < editor.last_line() ? line + 1 : 1;
@@ -50,7 +50,7 @@ std::optional<line_address> parse_search(ed_buffer& editor, std::string_view& te
 std::optional<line_address> parse_term(ed_buffer& editor, std::string_view& text)
 {
     if (take_prefix(text, "."))
-        return editor.ed_current_line;
+        return editor.current_line;
     if (take_prefix(text, "$"))
         return editor.last_line();
     if (take_prefix(text, "'")) {
@@ -63,7 +63,7 @@ std::optional<line_address> parse_term(ed_buffer& editor, std::string_view& text
 /// A sign without a number counts one line.
 std::optional<int> parse_address(ed_buffer& editor, std::string_view& text)
 {
-    std::optional<line_address> line = begins_term(text) ? parse_term(editor, text) : editor.ed_current_line;
+    std::optional<line_address> line = begins_term(text) ? parse_term(editor, text) : editor.current_line;
     if (!line)
         return std::nullopt;
     for (skip_blanks(text); begins_offset(text); skip_blanks(text)) {
@@ -81,14 +81,14 @@ std::optional<int> parse_address(ed_buffer& editor, std::string_view& text)
 
 std::optional<ed_range> ed_parse_addresses(ed_buffer& editor, std::string_view& text)
 {
-    ed_range range{editor.ed_current_line, editor.ed_current_line, 0};
+    ed_range range{editor.current_line, editor.current_line, 0};
     for (skip_blanks(text); begins_term(text) || begins_offset(text); skip_blanks(text)) {
         const std::optional<int> line = parse_address(editor, text);
         if (!line)
             return std::nullopt;
         range = range.address_count == 0 ? ed_range{*line, *line, 1} : ed_range{range.line2, *line, 2};
         if (take_prefix(text, ";"))
-            editor.ed_current_line = *line;
+            editor.current_line = *line;
         else if (!take_prefix(text, ","))
             break;
     }

@@ -144,7 +144,7 @@ void open_first_file(ed_buffer& editor, const std::string& path)
         ed_say(editor, failure_message(result));
         return;
     }
-    editor.ed_current_line = std::min(1, editor.last_line());
+    editor.current_line = std::min(1, editor.last_line());
     set_ed_file_name(editor, path);
     ed_printf(editor, "/%s, %d lines\n", editor.file_name, editor.last_line());
 }

@@ -47,9 +47,9 @@ ed_result ed_insert_text(ed_buffer& editor, std::string_view text)
 {
     for (;;) {
         const std::size_t end = text.find('\n');
-        if (!editor.lines.insert(editor.ed_current_line, text.substr(0, end)))
+        if (!editor.lines.insert(editor.current_line, text.substr(0, end)))
             return ed_result::out_of_memory;
-        ++editor.ed_current_line;
+        ++editor.current_line;
         editor.changed = true;
         if (end == std::string_view::npos)
             return ed_result::done;
@@ -60,7 +60,7 @@ ed_result ed_insert_text(ed_buffer& editor, std::string_view text)
 void ed_delete_lines(ed_buffer& editor, int first, int last)
 {
     editor.lines.erase(first, last);
-    editor.ed_current_line = first - 1;
+    editor.current_line = first - 1;
     editor.changed = true;
 }
 

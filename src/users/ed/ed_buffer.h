@@ -42,13 +42,13 @@ struct ed_buffer {
     ed_mode mode = ed_mode::command;
 
     line_list lines;
-    std::int32_t ed_current_line = 0; ///< 0 in an empty buffer, and when text is to go in at the top
+    std::int32_t current_line = 0; ///< 0 in an empty buffer, and when text is to go in at the top
     bool changed = false;
     std::array<std::int32_t, 'z' - 'a' + 1> marks{}; ///< line numbers; they do not follow their lines
     ptr32<compiled_regexp> pattern;                  ///< the last one used
     char file_name[max_ed_file_name_length + 1] = "";
 
-    std::int32_t ed_flags = ED_EIGHTBIT;
+    std::int32_t settings = ED_EIGHTBIT;
     std::int32_t shiftwidth = 4;
     bool announce_file = false;
     bool autoindent_input = false;
@@ -58,7 +58,7 @@ struct ed_buffer {
     ptr32<object> exit_object; ///< one reference
     svalue saved_prompt = zero_svalue;
 
-    bool has(ed_setting setting) const { return (ed_flags & setting) != 0; }
+    bool has(ed_setting setting) const { return (settings & setting) != 0; }
     bool has_ended() const { return mode == ed_mode::ended; }
     int last_line() const { return lines.count(); }
     std::string_view text_of(int line) { return lines.at(line).text(); }

@@ -50,14 +50,14 @@ ed_result delete_lines(const command_call& call)
     if (!call.range.has_lines())
         return ed_result::failed;
     ed_delete_lines(call.editor, call.range.line1, call.range.line2);
-    call.editor.ed_current_line = std::min(call.range.line1, call.editor.last_line());
+    call.editor.current_line = std::min(call.range.line1, call.editor.last_line());
     return ed_result::done;
 }
 
 ed_result join_lines(const command_call& call)
 {
     ed_buffer& editor = call.editor;
-    const ed_range range = call.range.or_else(editor.ed_current_line, editor.ed_current_line + 1);
+    const ed_range range = call.range.or_else(editor.current_line, editor.current_line + 1);
     if (!range.has_lines() || range.line2 > editor.last_line())
         return ed_result::failed;
 
@@ -73,7 +73,7 @@ ed_result join_lines(const command_call& call)
             return ed_result::out_of_memory;
         ed_delete_lines(editor, range.line1 + 1, range.line2);
     }
-    editor.ed_current_line = range.line1;
+    editor.current_line = range.line1;
     return ed_result::done;
 }
 
@@ -94,7 +94,7 @@ ed_result move_lines(const command_call& call)
     if (!after || (*after >= first && *after <= last))
         return ed_result::failed;
     call.editor.lines.move(first, last, *after);
-    call.editor.ed_current_line = *after < first ? *after + last - first + 1 : *after;
+    call.editor.current_line = *after < first ? *after + last - first + 1 : *after;
     call.editor.changed = true;
     return ed_result::done;
 }
@@ -108,11 +108,11 @@ ed_result copy_lines(const command_call& call)
 
     // When the destination lies within the range, the way along it leads over the copies.
     const ed_line* source = &editor.lines.at(call.range.line1);
-    editor.ed_current_line = *after;
+    editor.current_line = *after;
     for (int line = call.range.line1; line <= call.range.line2; ++line) {
         if (ed_insert_text(editor, source->text()) != ed_result::done)
             return ed_result::out_of_memory;
-        source = line == *after ? editor.lines.at(editor.ed_current_line).next : source->next;
+        source = line == *after ? editor.lines.at(editor.current_line).next : source->next;
     }
     return ed_result::done;
 }
@@ -158,7 +158,7 @@ ed_result edit_file(const command_call& call)
         return result;
 
     editor.lines.erase(1, old_lines);
-    editor.ed_current_line = editor.last_line();
+    editor.current_line = editor.last_line();
     editor.changed = false;
     set_ed_file_name(editor, *path);
     return ed_result::done;
@@ -282,10 +282,10 @@ bool keeps_rules(const command_call& call, unsigned rules, bool in_global)
 /// An address alone goes to that line, and an empty line to the next; under g and v, to the one that matched.
 ed_result go_to_line(ed_buffer& editor, ed_range range, bool in_global)
 {
-    const int line = range.address_count == 0 && !in_global ? editor.ed_current_line + 1 : range.line2;
+    const int line = range.address_count == 0 && !in_global ? editor.current_line + 1 : range.line2;
     if (line < 1 || line > editor.last_line())
         return ed_result::failed;
-    editor.ed_current_line = line;
+    editor.current_line = line;
     return ed_result::show_line;
 }
 
@@ -337,7 +337,7 @@ ed_result run_global(ed_buffer& editor, ed_range range, std::string_view text)
     while (const int line = editor.lines.take_first_mark()) {
         if (line_list_steps > step_limit || editor.has_ended())
             return ed_result::failed;
-        editor.ed_current_line = line;
+        editor.current_line = line;
         std::string_view rest = text;
         const auto own_range = ed_parse_addresses(editor, rest);
         if (const ed_result result = own_range ? run_and_show(editor, *own_range, rest, true) : ed_result::failed;

@@ -180,7 +180,7 @@ ed_result ed_read_file(ed_buffer& editor, const std::string& path, int after)
         return report_unreadable(editor);
     if (editor.announce_file)
         announce_counts(editor, counts);
-    editor.ed_current_line = std::exchange(last, after);
+    editor.current_line = std::exchange(last, after);
     return ed_result::done;
 }
 

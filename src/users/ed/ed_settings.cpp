@@ -27,9 +27,9 @@ const char* on_or_off(const ed_buffer& editor, ed_setting setting)
     return editor.has(setting) ? "ON" : "OFF";
 }
 
-void switch_settings(ed_buffer& editor, std::int32_t settings, bool on)
+void switch_settings(ed_buffer& editor, std::int32_t bits, bool on)
 {
-    editor.ed_flags = on ? editor.ed_flags | settings : editor.ed_flags & ~settings;
+    editor.settings = on ? editor.settings | bits : editor.settings & ~bits;
 }
 
 /// A name with "no" sets no bit of its own, and so is always listed as off.
@@ -44,7 +44,7 @@ void show_settings(const ed_buffer& editor)
 bool save_settings(const ed_buffer& editor)
 {
     push_object_ref(*editor.user->user_object);
-    push_integer(editor.ed_flags | editor.shiftwidth);
+    push_integer(editor.settings | editor.shiftwidth);
     const svalue* const answer = apply_master_ob("save_ed_setup", 2);
     return answer && answer->type == T_INT && answer->payload > 0;
 }
@@ -74,7 +74,7 @@ void retrieve_ed_settings(ed_buffer& editor)
     push_object_ref(*editor.user->user_object);
     const svalue* const answer = apply_master_ob("retrieve_ed_setup", 1);
     if (answer && answer->type == T_INT && answer->payload != 0) {
-        editor.ed_flags = answer->payload & ED_SETTINGS_MASK;
+        editor.settings = answer->payload & ED_SETTINGS_MASK;
         editor.shiftwidth = answer->payload & ED_SHIFTWIDTH_MASK;
     }
 }

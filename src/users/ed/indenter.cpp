@@ -212,7 +212,7 @@ ed_result indent_buffer(ed_buffer& editor)
     source_layout layout{editor.shiftwidth};
     editor.changed = true;
     for (int line = 1; line <= editor.last_line(); ++line) {
-        editor.ed_current_line = line;
+        editor.current_line = line;
         const std::optional<int> column = layout.place_line(editor.text_of(line));
         if (const ed_result result = column ? shift_line(editor, line, *column) : ed_result::done;
             result != ed_result::done)

@@ -17,7 +17,7 @@ int capped_indentation(std::string_view text)
 void prepare_for_line(const ed_buffer& editor)
 {
     if (editor.has(ED_NUMBER))
-        ed_printf(editor, "%6d. ", editor.ed_current_line + 1);
+        ed_printf(editor, "%6d. ", editor.current_line + 1);
     if (editor.autoindent_input)
         ed_printf(editor, "%*s", editor.autoindent_columns, "");
 }
@@ -43,7 +43,7 @@ int indentation_of(ed_buffer& editor, int line)
 
 void begin_input(ed_buffer& editor, int after, std::optional<int> indentation)
 {
-    editor.ed_current_line = after;
+    editor.current_line = after;
     editor.autoindent_input = indentation.has_value();
     editor.autoindent_columns = indentation.value_or(0);
     set_ed_mode(editor, ed_mode::input);
@@ -53,8 +53,8 @@ void begin_input(ed_buffer& editor, int after, std::optional<int> indentation)
 ed_result take_input_line(ed_buffer& editor, std::string_view line)
 {
     if (line == ".") {
-        if (editor.ed_current_line == 0)
-            editor.ed_current_line = std::min(1, editor.last_line());
+        if (editor.current_line == 0)
+            editor.current_line = std::min(1, editor.last_line());
         set_ed_mode(editor, ed_mode::command);
         return ed_result::done;
     }

@@ -42,7 +42,7 @@ ed_result print_lines(ed_buffer& editor, ed_range range, bool as_list)
     if (!range.has_lines())
         return ed_result::failed;
     for (int line = range.line1; line <= range.line2; ++line) {
-        editor.ed_current_line = line;
+        editor.current_line = line;
         if (editor.has(ED_NUMBER))
             ed_printf(editor, "%7d ", line);
         ed_say(editor, visible_form(editor.text_of(line), as_list || editor.has(ED_LIST)));
@@ -52,7 +52,7 @@ ed_result print_lines(ed_buffer& editor, ed_range range, bool as_list)
 
 ed_result print_current_line(ed_buffer& editor)
 {
-    return print_lines(editor, {editor.ed_current_line, editor.ed_current_line, 0});
+    return print_lines(editor, {editor.current_line, editor.current_line, 0});
 }
 
 ed_result print_page(ed_buffer& editor, int line, std::string_view direction, page_size size)

@@ -100,11 +100,11 @@ std::optional<std::string> rebuild_line(const compiled_regexp& pattern, std::str
 /// The old line goes only when the new ones are in. The last of those becomes current.
 ed_result replace_line(ed_buffer& editor, int line, std::string_view text)
 {
-    editor.ed_current_line = line;
+    editor.current_line = line;
     const ed_result result = ed_insert_text(editor, text);
     if (result == ed_result::done) {
         editor.lines.erase(line, line);
-        --editor.ed_current_line;
+        --editor.current_line;
     }
     return result;
 }
@@ -128,8 +128,8 @@ ed_result substitute(ed_buffer& editor, ed_range range, std::string_view text)
             return result;
 
         ++changed_lines;
-        range.line2 += editor.ed_current_line - line;
-        line = editor.ed_current_line;
+        range.line2 += editor.current_line - line;
+        line = editor.current_line;
         if (change->print)
             print_current_line(editor);
     }
