@@ -1,6 +1,7 @@
 """Connected users: coming and going, snoop, exec, input_to and prompts, also under code that works against them."""
 import re
 import signal
+import time
 import unittest
 
 from game import Game
@@ -64,6 +65,8 @@ class Meeting(ConnectionTest):
         self.game.process.send_signal(signal.SIGSTOP)
         ann.send("ping a\n" * 20 + "ping done")
         bob.send("ping b\n" * 20 + "ping done")
+        # The kernel hands written bytes on to the terminals' readers in a worker of its own, which may lag behind.
+        time.sleep(0.5)
         self.game.process.send_signal(signal.SIGCONT)
         ann.expect("pong done\n")
         bob.expect("pong done\n")
