@@ -1,5 +1,4 @@
 // The file "OBJ_DUMP", in which an operator looks for the objects that take the memory.
-
 #include "compiler/program.h"
 #include "files/seen_table.h"
 #include "files/swap.h"
