@@ -3,7 +3,6 @@
 #pragma once
 
 #include "compiler/program.h"
-#include "values/svalue.h"
 
 namespace corvane {
 
