@@ -24,6 +24,12 @@ inline apply_cache_entry apply_cache[1 << apply_cache_bits];
 /// Searches the program, and writes the outcome into `entry`.
 void fill_apply_cache_entry(apply_cache_entry& entry, const char* name, program& prog);
 
+/// Forgets every lookup; for when program ids are given out anew.
+void flush_apply_cache();
+
+/// The count phase of a collection.
+void apply_cache_gc_count_refs();
+
 /// Good until the next lookup.
 inline const apply_cache_entry& look_up_function(const char* name, program& prog)
 {
