@@ -7,7 +7,6 @@
 #pragma once
 
 #include "compiler/program.h"
-#include "interpreter/apply.h"
 
 namespace corvane {
 
@@ -17,6 +16,10 @@ struct apply_cache_entry {
     const char* name;           ///< the function's own shared string; without a function, a block that the entry owns
     function_location function; ///< `defined_in` is null when the program has no such function
 };
+
+/// For the status report. They wrap.
+inline std::uint32_t apply_cache_hits = 0;
+inline std::uint32_t apply_cache_misses = 0;
 
 inline constexpr int apply_cache_bits = 10;
 inline apply_cache_entry apply_cache[1 << apply_cache_bits];
