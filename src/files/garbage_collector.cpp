@@ -3,6 +3,7 @@
 #include "compiler/lexer.h"
 #include "compiler/simul_efuns.h"
 #include "files/gc_tracing.h"
+#include "interpreter/apply_cache.h"
 #include "interpreter/eval_cost.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/master.h"

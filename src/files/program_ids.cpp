@@ -1,6 +1,6 @@
 // Numbering the programs anew when their ids have run out. A program that is swapped out gets an id when it comes back.
 #include "compiler/program.h"
-#include "interpreter/interpreter_state.h"
+#include "interpreter/apply_cache.h"
 #include "world/object_list.h"
 
 #include <unordered_set>

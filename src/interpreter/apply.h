@@ -18,10 +18,6 @@ namespace corvane {
 /// Holds the answer of the last apply, until the next. Copy it, or take_value it, to keep it longer.
 inline svalue apply_result = int_value(0);
 
-/// For the status report. They wrap.
-inline std::uint32_t apply_cache_hits = 0;
-inline std::uint32_t apply_cache_misses = 0;
-
 /// True: the result has replaced the arguments. False: there is no such function, and the arguments are still there.
 /// Any text will do for `name`; that of a shared string is fastest.
 bool apply_low(const char* name, object& ob, int argument_count);

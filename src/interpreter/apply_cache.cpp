@@ -1,7 +1,6 @@
 #include "interpreter/apply_cache.h"
 
 #include "interpreter/eval_cost.h"
-#include "interpreter/interpreter_state.h"
 #include "values/gc_services.h"
 
 namespace corvane {

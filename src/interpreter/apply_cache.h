@@ -7,7 +7,6 @@
 #pragma once
 
 #include "compiler/program.h"
-#include "interpreter/apply.h"
 
 namespace corvane {
 
@@ -18,11 +17,21 @@ struct apply_cache_entry {
     function_location function; ///< `defined_in` is null when the program has no such function
 };
 
+/// For the status report. They wrap.
+inline std::uint32_t apply_cache_hits = 0;
+inline std::uint32_t apply_cache_misses = 0;
+
 inline constexpr int apply_cache_bits = 10;
 inline apply_cache_entry apply_cache[1 << apply_cache_bits];
 
 /// Searches the program, and writes the outcome into `entry`.
 void fill_apply_cache_entry(apply_cache_entry& entry, const char* name, program& prog);
+
+/// Forgets every lookup; for when program ids are given out anew.
+void flush_apply_cache();
+
+/// The count phase of a collection.
+void apply_cache_gc_count_refs();
 
 /// Good until the next lookup.
 inline const apply_cache_entry& look_up_function(const char* name, program& prog)

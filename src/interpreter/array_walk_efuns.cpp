@@ -5,7 +5,7 @@
 #include "interpreter/apply.h"
 #include "interpreter/callback.h"
 #include "interpreter/efun_arguments.h"
-#include "world/loader.h"
+#include "interpreter/world_services.h"
 
 #include <algorithm>
 #include <bitset>

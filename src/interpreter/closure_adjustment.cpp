@@ -1,6 +1,5 @@
 // Closures name functions and variables by index. When an object gets another
 // program they are changed in place, so that every value that holds one follows.
-
 #include "interpreter/efun_call.h"
 #include "interpreter/error_context.h"
 #include "interpreter/lambda/compiler.h"

@@ -1,3 +1,4 @@
+// Calling a closure of each kind (closure.h), and calling a simul_efun by its name.
 #include "compiler/simul_efuns.h"
 #include "interpreter/apply.h"
 #include "interpreter/closure.h"

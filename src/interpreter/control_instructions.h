@@ -1,9 +1,9 @@
 // The parts of the control instructions that are too long, or too rare, for the loop.
-// They work on the registers of machine.h, which the loop has saved.
+// They work on the registers of machine.h, which the loop has saved. The two that
+// enter the machine anew, run_catch and run_simul_efun, are defined in machine.cpp.
 #pragma once
 
 #include "compiler/program.h"
-#include "values/svalue.h"
 
 namespace corvane {
 

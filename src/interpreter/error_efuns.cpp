@@ -1,3 +1,4 @@
+// The efuns that raise an error, or throw a value to the innermost catch.
 #include "interpreter/efun_arguments.h"
 #include "interpreter/error_context.h"
 

@@ -9,10 +9,4 @@ void reset_interpreter_stacks();
 /// Before a collection: releases the answer of the last apply.
 void clear_interpreter_statics();
 
-/// The count phase of a collection.
-void apply_cache_gc_count_refs();
-
-/// Forgets every lookup; for when program ids are given out anew.
-void flush_apply_cache();
-
 } // namespace corvane

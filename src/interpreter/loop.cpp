@@ -413,6 +413,7 @@ svalue& virtual_variable(int index)
         m.work(code, workers[code].operands == counted ? *m.pc++ : workers[code].operands, workers[code].function);
         NEXT(on_stack);
 
+    // Codes that the compilers never emit. Having no worker, they are refused.
     INSTRUCTION(ILLEGAL) goto worker;
     INSTRUCTION(MAPPING) goto worker;
 

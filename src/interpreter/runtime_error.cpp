@@ -1,3 +1,5 @@
+// Raising errors (values/runtime_error.h). The report is made first, while the frames that led to the error
+// still stand; the throw to the innermost recovery point comes last.
 #include "values/runtime_error.h"
 
 #include "interpreter/error_context.h"

@@ -1,3 +1,4 @@
+// The efuns of actions: adding them and their verbs, asking which there are, and giving a command as another.
 #include "interpreter/command_giver.h"
 #include "interpreter/efun_arguments.h"
 #include "interpreter/master.h"

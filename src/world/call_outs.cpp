@@ -68,8 +68,8 @@ void ensure_pooled_entry()
     auto* block = static_cast<call_out_entry*>(allocate_permanent_block(entries_per_block * sizeof(call_out_entry)));
     if (!block)
         raise_out_of_memory();
-    for (int i = 0; i < entries_per_block; ++i)
-        return_to_pool(*new (block + i) call_out_entry);
+    for (int index = 0; index < entries_per_block; ++index)
+        return_to_pool(*new (block + index) call_out_entry);
     allocated_entries += entries_per_block;
 }
 

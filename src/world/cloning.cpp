@@ -1,5 +1,4 @@
 // Clones share their blueprint's program, and are told apart by a number behind its name.
-
 #include "compiler/program.h"
 #include "config/mode.h"
 #include "interpreter/command_giver.h"
@@ -44,9 +43,9 @@ object& make_clone(object& blueprint)
 [[maybe_unused]] void copy_initial_values(object& clone, object& blueprint)
 {
     const std::span<variable_entry> variables = blueprint.program->variables();
-    for (std::size_t i = 0; i < variables.size(); ++i) {
-        if (has_initial_value(variables[i]))
-            clone.variables()[i] = copy_value(blueprint.variables()[i]);
+    for (std::size_t index = 0; index < variables.size(); ++index) {
+        if (has_initial_value(variables[index]))
+            clone.variables()[index] = copy_value(blueprint.variables()[index]);
     }
 }
 

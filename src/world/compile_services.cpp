@@ -1,3 +1,4 @@
+// What the compiler asks of the world above it (compiler/compile_services.h).
 #include "compiler/compile_services.h"
 
 #include "compiler/compile_errors.h"

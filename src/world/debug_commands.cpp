@@ -7,6 +7,7 @@
 #include "values/messages.h"
 #include "values/value_stack.h"
 #include "world/commands.h"
+#include "world/object_dump.h"
 #include "world/status_report.h"
 
 #include <cstring>

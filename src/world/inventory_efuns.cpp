@@ -1,3 +1,4 @@
+// The efuns that list what is inside an object.
 #include "interpreter/efun_arguments.h"
 #include "world/inventory.h"
 

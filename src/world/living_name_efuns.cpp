@@ -1,3 +1,4 @@
+// The efuns of living names: taking one, and finding a living object or a player by it.
 #include "interpreter/efun_arguments.h"
 #include "world/living_names.h"
 

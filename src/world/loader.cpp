@@ -141,9 +141,9 @@ object& make_blueprint(std::string_view name, compile_result& compiled)
     program& prog = *compiled.compiled_program;
     object& ob = new_object_record(name, prog);
     ob.program = compiled.take_program();
-    for (std::size_t i = 0; i < compiled.compiled_initial_values.size(); ++i) {
-        if (has_initial_value(prog.variables()[i]))
-            ob.variables()[i] = take_value(compiled.compiled_initial_values[i]);
+    for (std::size_t index = 0; index < compiled.compiled_initial_values.size(); ++index) {
+        if (has_initial_value(prog.variables()[index]))
+            ob.variables()[index] = take_value(compiled.compiled_initial_values[index]);
     }
     if (compiled.inherits_approved || prog.c_name() == approved_file)
         ob.set(O_APPROVED);

@@ -1,5 +1,4 @@
 // The efuns that find, make, rename and destruct objects.
-
 #include "interpreter/efun_arguments.h"
 #include "world/destruction.h"
 #include "world/loader.h"

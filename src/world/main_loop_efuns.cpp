@@ -1,5 +1,4 @@
 // The efuns that ask after the driver as a whole, or leave a job for its main loop.
-
 #include "interpreter/efun_arguments.h"
 #include "world/load_average.h"
 #include "world/main_loop.h"

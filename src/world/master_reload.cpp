@@ -3,7 +3,6 @@
 // The old master is kept until its successor has been inaugurated. If a master is
 // needed again before that (the new file does not load, or the new master does
 // not survive its first steps), the old one is revived instead.
-
 #include "compiler/auto_include.h"
 #include "interpreter/master.h"
 #include "values/runtime_error.h"

@@ -1,3 +1,4 @@
+// The efuns that move objects and find them around one another, and those of light and of taking commands.
 #include "interpreter/apply.h"
 #include "interpreter/efun_arguments.h"
 #include "world/inventory.h"

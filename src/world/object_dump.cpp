@@ -1,4 +1,4 @@
-// The file "OBJ_DUMP", in which an operator looks for the objects that take the memory.
+#include "world/object_dump.h"
 
 #include "compiler/program.h"
 #include "files/seen_table.h"
@@ -9,7 +9,6 @@
 #include "values/messages.h"
 #include "values/scoped_value.h"
 #include "world/object_list.h"
-#include "world/status_report.h"
 
 #include <cstdio>
 #include <cstring>

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,9 +14,6 @@ namespace corvane {
 
 /// A bare number. Nothing listens there; the game can ask for it.
 inline std::int32_t mud_port = 7680;
-
-/// The absolute path of the mudlib, which is the current directory.
-inline std::string mudlib_path;
 
 /// The texts of the -D options, the last one first.
 inline std::vector<std::string_view> command_line_macros;

@@ -1,5 +1,4 @@
 // Carrying out replace_program (interpreter/replace_program.h).
-
 #include "compiler/simul_efuns.h"
 #include "files/swap.h"
 #include "interpreter/replace_program.h"

@@ -49,14 +49,14 @@ void create_tables()
     prepare_lexer(master_file_name, command_line_macros);
 }
 
-void note_mudlib_path()
+/// Ends the program when the mudlib, which is the current directory by now, has no path that can be read.
+void require_current_directory()
 {
     char path[2048];
     if (!getcwd(path, sizeof path)) {
         std::perror("get(c)wd failed");
         fatal_error("must be able to obtain current directory name\n");
     }
-    mudlib_path = path;
 }
 
 void load_master()
@@ -141,7 +141,7 @@ void start_game(command_line words)
     driver_time = read_driver_clock();
     read_early_options(words);
     create_tables();
-    note_mudlib_path();
+    require_current_directory();
     open_debug_log();
 
     load_master();

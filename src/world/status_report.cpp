@@ -2,7 +2,7 @@
 
 #include "compiler/program.h"
 #include "files/swap.h"
-#include "interpreter/apply.h"
+#include "interpreter/apply_cache.h"
 #include "users/output.h"
 #include "values/array.h"
 #include "values/mapping.h"

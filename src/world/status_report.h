@@ -8,7 +8,4 @@ namespace corvane {
 /// `topic` is empty, "tables" or "swap". For any other nothing is sent, and the answer is false.
 bool show_driver_status(std::string_view topic);
 
-/// Writes the file "OBJ_DUMP", with one line for each object.
-void write_object_dump();
-
 } // namespace corvane

@@ -1,3 +1,4 @@
+// The efuns that send text to players and rooms.
 #include "interpreter/apply.h"
 #include "interpreter/command_giver.h"
 #include "interpreter/efun_arguments.h"

@@ -1,5 +1,4 @@
 // The efuns of the game's time: the clock, heart beats and call_outs.
-
 #include "interpreter/efun_arguments.h"
 #include "interpreter/master.h"
 #include "values/closure_record.h"

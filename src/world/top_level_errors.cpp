@@ -1,5 +1,4 @@
 // What the world does about an error that has ended a job. The stacks are empty by now.
-
 #include "interpreter/command_giver.h"
 #include "interpreter/error_context.h"
 #include "interpreter/error_report.h"

@@ -1,3 +1,4 @@
+// The efuns that read the accounts of the user ids, and the extra info that the game keeps in them.
 #include "interpreter/efun_arguments.h"
 #include "interpreter/master.h"
 #include "world/wizlist.h"

@@ -1,5 +1,4 @@
 // The operators that decide for themselves whether, when and how their operands are evaluated.
-
 #include "interpreter/lambda/forms.h"
 #include "values/array.h"
 #include "values/runtime_error.h"
