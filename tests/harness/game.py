@@ -12,8 +12,9 @@ from pathlib import Path
 
 TESTS = Path(__file__).resolve().parent.parent
 
-# Only ever reached by a test that is failing, so it can allow for a very busy machine.
-PATIENCE = 60
+# Only ever reached by a test that is failing, so it can allow for a very busy machine: a search that runs into the
+# regular expressions' bound takes many seconds under the sanitizers, and several of them may make up one test.
+PATIENCE = 150
 
 SANITIZER_REPORT = re.compile(r"ERROR: \w+Sanitizer|: runtime error: |Assertion .* failed")
 GARBAGE_REPORT = re.compile(r"blocks freed|left unreferenced")
