@@ -97,6 +97,10 @@ void serial_setup()
         if (!text.empty() && !text.starts_with('#'))
             configure_line(text.substr(0, longest_configuration_line));
     }
+
+    // A directory, say, opens but cannot be read: the game must not go on as if it had no lines.
+    if (file.bad())
+        refuse_configuration("can't open", name);
     std::atexit(drain_serial_ports);
 }
 

@@ -19,9 +19,10 @@ class Configuration(unittest.TestCase):
             with self.subTest(text), Game({"serial": text}) as game:
                 self.assertEqual(game.wait(), 1)
                 self.assertIn("\nERROR: invalid line: " + text, game.output())
-        with Game(env={"SERIAL": "absent"}) as game:
-            self.assertEqual(game.wait(), 1)
-            self.assertIn("\nERROR: can't open absent\n", game.output())
+        for name in ("absent", "scratch"):
+            with self.subTest(name), Game(env={"SERIAL": name}) as game:
+                self.assertEqual(game.wait(), 1)
+                self.assertIn(f"\nERROR: can't open {name}\n", game.output())
 
     def test_speeds_and_addresses(self):
         serial = "#" + "long comment " * 20 + "\r\n\r\n1 38400 n\r\n2 4800 x\n"
