@@ -29,6 +29,30 @@ test_compound_assignment() {
     expect(alias, ([ 2: 2, 3: 5 ]));
 }
 
+// The right operand is read as it was before the store, even where it holds the target.
+test_an_array_added_into_its_own_item() {
+    mixed a, alias;
+    a = ({ ({ 1, 2 }), 3 });
+    a[0] += a;
+    expect(a, ({ ({ 1, 2, ({ 1, 2 }), 3 }), 3 }));
+    global = ({ ({ "x" }), ({ "y" }) });
+    global[<1] += global;
+    expect(global, ({ ({ "x" }), ({ "y", ({ "x" }), ({ "y" }) }) }));
+    alias = a = ({ ({ 1, 2 }), 3 });
+    a[0] += a;
+    expect(alias[0], ({ 1, 2, ({ 1, 2 }), 3 }));
+    a = ({ ({ 1, 2 }), 3 });
+    a[0] -= a;
+    expect(a[0], ({ 1, 2 }));
+    a = ({ ({ 1, 3 }), 3 });
+    a[0] &= a;
+    expect(a[0], ({ 3 }));
+    a = ([ "k": ({ 1 }) ]);
+    a["k"] += m_values(a);
+    expect(a["k"], ({ 1, ({ 1 }) }));
+    global = 0;
+}
+
 test_wrong_compound_assignment() {
     mixed n, f, s, a, o;
     n = 1;
