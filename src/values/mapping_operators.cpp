@@ -53,6 +53,12 @@ bool adopt_width(mapping& entries, int width)
     return true;
 }
 
+/// What + counts as empty: no sorted keys and no hash part, not even one that holds nothing.
+bool has_no_parts(const mapping& entries)
+{
+    return entries.sorted_part->slot_count() == 0 && !entries.hash_part;
+}
+
 /// False when the widths differ and neither mapping can give way.
 bool agree_on_width(mapping& left, mapping& right)
 {
@@ -88,8 +94,14 @@ mapping& copy_mapping(mapping& entries)
 
 mapping& merge_mappings(mapping& left, mapping& right)
 {
-    if (!agree_on_width(left, right))
-        return copy_mapping(mapping_size(left) == 0 && mapping_size(right) > 0 ? right : left);
+    if (left.num_values != right.num_values) {
+        if (has_no_parts(right))
+            adopt_width(right, left.num_values);
+        else if (has_no_parts(left))
+            adopt_width(left, right.num_values);
+        else
+            return copy_mapping(left);
+    }
 
     pay_for_visiting(left);
     pay_for_visiting(right);

@@ -54,6 +54,27 @@ void test_widths() {
     empty += wide;
     expect(empty, wide);
     expect(([ 1 : 2, 3 : 4 ]) - mkmapping(({ 1, 5 })), ([ 3 : 4 ]));
+}
+
+mixed *shape(mapping m) { return ({ sizeof(m), get_type_info(m, 1) }); }
+
+// For +, a mapping with a hash part is not empty, even when it holds nothing; for +=, only entries count.
+void test_widths_of_operands_that_hold_nothing() {
+    mapping holds_nothing, left;
+    holds_nothing = allocate_mapping(4, 3);
+    expect(shape(holds_nothing + ([ 1 : 2 ])), ({ 0, 3 }));
+    expect(shape(([ 1 : 2 ]) + holds_nothing), ({ 1, 1 }));
+    expect(shape(holds_nothing), ({ 0, 3 }));
+    expect(shape(allocate_mapping(0, 3) + ([ 1 : 2 ])), ({ 1, 1 }));
+    holds_nothing = allocate_mapping(0, 3);
+    expect(shape(([ 1 : 2 ]) + holds_nothing), ({ 1, 1 }));
+    expect(shape(holds_nothing), ({ 0, 1 }));
+    left = allocate_mapping(4, 3);
+    left += ([ 1 : 2 ]);
+    expect(({ shape(left), left[1] }), ({ ({ 1, 1 }), 2 }));
+    left = ([ 1 : 2 ]);
+    left += allocate_mapping(4, 3);
+    expect(shape(left), ({ 1, 1 }));
     expect(get_type_info(allocate_mapping(5), 1), 1);
     expect(get_type_info(allocate_mapping(-5, 3), 1), 3);
     expect_error(catch(allocate_mapping(1, -1)), "Bad argument 2 to allocate_mapping()");
