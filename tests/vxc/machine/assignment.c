@@ -53,6 +53,24 @@ test_an_array_added_into_its_own_item() {
     global = 0;
 }
 
+// The keys of a new mapping are in its hash part; the collection after each test moves them into the sorted part.
+test_a_mapping_changed_by_its_own_parts() {
+    mixed m;
+    m = mkmapping(({ "a", "b" + 1, 1, 2.5 }));
+    m -= m;
+    expect(sizeof(m), 0);
+    m = ([ "k": ([ "k": 1, "j": 2 ]) ]);
+    m += m["k"];
+    expect(m, ([ "k": 1, "j": 2 ]));
+    global = mkmapping(({ "a", "b" + 1, 1, 2.5, this_object() }));
+}
+
+test_a_sorted_mapping_changed_by_itself() {
+    global -= global;
+    expect(sizeof(global), 0);
+    global = ([ 1: ({ 1 }) ]);
+}
+
 test_wrong_compound_assignment() {
     mixed n, f, s, a, o;
     n = 1;
