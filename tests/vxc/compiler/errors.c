@@ -68,6 +68,8 @@ void test_initialization() {
         "mixed x = order_alist(({ 1 }), ({ 1, 'a }));", 1, "bad data array 2 for alist",
         "mixed x = ({ ({ \"a\", #'write, ([]) }), ;", 1, "syntax error",
     }));
+    // Here an initializer is a constant, and no code.
+    expect(compile_errors("int x = 5;\ninherit \"/obj/counter\";"), "");
 #endif
 }
 
