@@ -38,12 +38,15 @@ void report_full_tables()
 
 compile_result finish_compilation(const char* file_name)
 {
-    report_full_tables();
     compile_result result;
     result.inherit_file_wanted = take_inherit_file_wanted();
     result.inherits_approved = inherits_approved_object();
-    if (compile_error_count == 0 && !result.inherit_file_wanted) {
+    const auto may_build = [&result] { return compile_error_count == 0 && !result.inherit_file_wanted; };
+    // __INIT is one of the functions that are counted.
+    if (may_build())
         finish_init_function();
+    report_full_tables();
+    if (may_build()) {
         finish_initial_closures();
         result.compiled_program = lay_out_program(file_name);
     }

@@ -46,6 +46,7 @@ void test_a_large_switch() {
 }
 
 void test_full_tables() {
+    string source;
     expect(load_source(numbered("int v%d;", 256) + "f() { v255 = 3; return v255 + v0; }")->f(), 3);
     expect_text(compile_errors(numbered("int v%d;", 257)), "Too many variables");
     expect_text(compile_errors("f(n) {" + code(1050000) + "}"), "Program too large");
@@ -57,6 +58,12 @@ void test_full_tables() {
     write_source("/scratch/wide", numbered("f%d() {}", 1000));
     expect_text(compile_errors(repeated("inherit \"/scratch/wide\";\n", 66)), "Too many functions");
     expect_text(compile_errors(repeated("inherit \"/scratch/wide\";\n", 33) + "heart_beat() {}"), "Too many functions");
+#ifdef COMPAT_FLAG
+    // An initializer makes one function more: __INIT.
+    source = repeated("inherit \"/scratch/wide\";\n", 65) + numbered("g%d() {}", 535);
+    expect(compile_errors(source), "");
+    expect_text(compile_errors(source + "int x = 1;"), "Too many functions");
+#endif
 
     write_source("/scratch/bare", "// nothing\n");
     expect(compile_errors(repeated("inherit \"/scratch/bare\";\n", 1024)), "");
