@@ -59,11 +59,12 @@ bool has_no_parts(const mapping& entries)
     return entries.sorted_part->slot_count() == 0 && !entries.hash_part;
 }
 
-/// False when the widths differ and neither mapping can give way.
-bool agree_on_width(mapping& left, mapping& right)
+/// What += counts as empty: no entries. An empty target takes the width of the source, else an empty source that of
+/// the target. False when the widths differ and neither can give way.
+bool agree_on_width(mapping& target, mapping& source)
 {
-    return left.num_values == right.num_values || adopt_width(right, left.num_values) ||
-           (mapping_size(right) > 0 && adopt_width(left, right.num_values));
+    return target.num_values == source.num_values || adopt_width(target, source.num_values) ||
+           adopt_width(source, target.num_values);
 }
 
 } // namespace

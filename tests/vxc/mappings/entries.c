@@ -75,6 +75,9 @@ void test_widths_of_operands_that_hold_nothing() {
     left = ([ 1 : 2 ]);
     left += allocate_mapping(4, 3);
     expect(shape(left), ({ 1, 1 }));
+    left = allocate_mapping(0, 3);
+    left += allocate_mapping(4, 2);
+    expect(shape(left), ({ 0, 2 }));
     expect(get_type_info(allocate_mapping(5), 1), 1);
     expect(get_type_info(allocate_mapping(-5, 3), 1), 3);
     expect_error(catch(allocate_mapping(1, -1)), "Bad argument 2 to allocate_mapping()");
