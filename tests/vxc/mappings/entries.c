@@ -54,6 +54,10 @@ void test_widths() {
     empty += wide;
     expect(empty, wide);
     expect(([ 1 : 2, 3 : 4 ]) - mkmapping(({ 1, 5 })), ([ 3 : 4 ]));
+    expect(get_type_info(allocate_mapping(5), 1), 1);
+    expect(get_type_info(allocate_mapping(-5, 3), 1), 3);
+    expect_error(catch(allocate_mapping(1, -1)), "Bad argument 2 to allocate_mapping()");
+    expect_error(catch(m_values(allocate_mapping(0, 0))), "Bad argument 1 to m_values()");
 }
 
 mixed *shape(mapping m) { return ({ sizeof(m), get_type_info(m, 1) }); }
@@ -78,10 +82,6 @@ void test_widths_of_operands_that_hold_nothing() {
     left = allocate_mapping(0, 3);
     left += allocate_mapping(4, 2);
     expect(shape(left), ({ 0, 2 }));
-    expect(get_type_info(allocate_mapping(5), 1), 1);
-    expect(get_type_info(allocate_mapping(-5, 3), 1), 3);
-    expect_error(catch(allocate_mapping(1, -1)), "Bad argument 2 to allocate_mapping()");
-    expect_error(catch(m_values(allocate_mapping(0, 0))), "Bad argument 1 to m_values()");
 }
 
 void test_mkmapping() {
