@@ -1,6 +1,8 @@
 #include "compiler/compile.h"
 
 #include "compiler/code_buffer.h"
+#include "compiler/compile_errors.h"
+#include "compiler/function_table.h"
 #include "compiler/init_function.h"
 #include "compiler/initial_values.h"
 #include "compiler/lexer.h"
@@ -22,13 +24,29 @@ void begin_compilation(int descriptor)
     begin_lexing_file(descriptor);
 }
 
+/// The tables may outgrow their operands while the parse goes on; the program is refused only now, so that the
+/// whole file has been checked.
+void report_full_tables()
+{
+    if (std::ssize(prog_strings()) > max_short_operand)
+        print_compile_error("Too many strings");
+    if (function_count() > max_short_operand)
+        print_compile_error("Too many functions");
+    if (virtual_variable_count() + non_virtual_variable_count() > max_variables)
+        print_compile_error("Too many variables");
+}
+
 compile_result finish_compilation(const char* file_name)
 {
     compile_result result;
     result.inherit_file_wanted = take_inherit_file_wanted();
     result.inherits_approved = inherits_approved_object();
-    if (compile_error_count == 0 && !result.inherit_file_wanted) {
+    const auto may_build = [&result] { return compile_error_count == 0 && !result.inherit_file_wanted; };
+    // __INIT is one of the functions that are counted.
+    if (may_build())
         finish_init_function();
+    report_full_tables();
+    if (may_build()) {
         finish_initial_closures();
         result.compiled_program = lay_out_program(file_name);
     }

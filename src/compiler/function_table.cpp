@@ -10,6 +10,9 @@
 namespace corvane {
 namespace {
 
+/// Twice what a program may have.
+constexpr int runaway_function_count = 2 * max_short_operand;
+
 std::vector<function_entry> functions;
 std::vector<type_code> argument_type_pool;
 
@@ -93,7 +96,9 @@ int add_function(function_entry function, known_types argument_types)
         argument_type_pool.insert(argument_type_pool.end(), argument_types->begin(), argument_types->end());
     }
     functions.push_back(function);
-    if (function_count() > max_short_operand)
+    // The limit is for the finished program, and is checked after the parse. This only keeps a file that inherits
+    // the largest programs again and again from filling the memory first.
+    if (function_count() > runaway_function_count)
         stop_compiling("Too many functions");
     return function_count() - 1;
 }

@@ -193,7 +193,8 @@ void inherit_file(shared_string file_name, inherit_modifiers modifiers)
 {
     if (modifiers.has_unknown_qualifier)
         print_compile_error("Unrecognized inheritance modifier qualifier");
-    if (has_function_bodies())
+    // In compatibility mode an initializer is code of __INIT, and so defines as much as a function body does.
+    if (has_function_bodies() || has_initializers())
         print_compile_error("illegal to inherit after defining functions\n");
 
     object* ob = nullptr;

@@ -56,6 +56,9 @@ program_parts gather_parts()
     parts.functions = finish_function_table();
     gather_code(parts);
     parts.strings = prog_strings();
+    // The names of the include files come on top of the strings that were counted after the parse.
+    if (parts.strings.size() > max_short_operand)
+        print_compile_error("Too many strings");
 
     parts.name_index = make_name_index();
     parts.variables = make_variable_table();

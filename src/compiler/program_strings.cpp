@@ -44,8 +44,6 @@ void retract_last_string()
 void append_prog_string(shared_string string)
 {
     table.strings.push_back(reference_shared_string(string));
-    if (table.strings.size() > max_short_operand)
-        stop_compiling("Too many strings");
 }
 
 std::span<const shared_string> prog_strings()

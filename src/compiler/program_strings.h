@@ -13,7 +13,8 @@ struct stored_string {
     bool added; ///< the table did not have it before
 };
 
-/// The table adds a reference of its own. A table that is full stops the compile.
+/// The table adds a reference of its own. It may grow past what an operand can reach: the program is refused once
+/// the parse is done.
 stored_string store_prog_string(shared_string string);
 
 /// Removes the string that was added last.

@@ -50,8 +50,6 @@ void define_variable(identifier_entry& name, std::uint32_t flags, svalue initial
 {
     const int rank = (flags & FUNC_VIRTUAL) != 0 ? virtual_count++ : non_virtual_variable_count();
     variables.push_back({name.name, flags, rank, initial_value});
-    if (variables.size() > max_variables)
-        stop_compiling("Too many variables");
 
     if (name.variable != identifier_entry::none) {
         check_redefinition(variables[name.variable], flags);

@@ -1,6 +1,7 @@
 #include "interpreter/apply_cache.h"
 
 #include "interpreter/eval_cost.h"
+#include "interpreter/frames.h"
 #include "values/gc_services.h"
 
 namespace corvane {
@@ -29,12 +30,16 @@ std::optional<int> search_program(std::string_view name, program& prog)
 void fill_apply_cache_entry(apply_cache_entry& entry, const char* name, program& prog)
 {
     ++apply_cache_misses;
+    const std::string_view text = name;
+    const auto index = search_program(text, prog);
+    // The call is refused before anything is written, so the slot keeps what it had.
+    if (index)
+        check_call_depth();
+
     if (owns_name(entry))
         free_block(const_cast<char*>(entry.name));
     entry = {};
-
-    const std::string_view text = name;
-    if (const auto index = search_program(text, prog)) {
+    if (index) {
         entry.is_static = (prog.functions()[*index] & FUNC_STATIC) != 0;
         entry.function = locate_function(prog, *index);
         entry.name = entry.function.header.name().c_str();

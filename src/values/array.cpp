@@ -125,8 +125,10 @@ void enter_array_in_accounts(const array& items)
 array& add_array(array& left, array& right)
 {
     owned_array sum{allocate(left.size + right.size)};
-    svalue* const rest = append_items(sum.get().begin(), left, left.ref == 1 && &left != &right);
-    append_items(rest, right, right.ref == 1);
+    // The right operand may hold the left one, whose items must then stay where they are. Once the right is copied
+    // its references count, and nothing that can fail comes after the left gives its items away.
+    append_items(sum.get().begin() + left.size, right, right.ref == 1 && &left != &right);
+    append_items(sum.get().begin(), left, left.ref == 1 && &left != &right);
     return sum.take();
 }
 

@@ -53,11 +53,18 @@ bool adopt_width(mapping& entries, int width)
     return true;
 }
 
-/// False when the widths differ and neither mapping can give way.
-bool agree_on_width(mapping& left, mapping& right)
+/// What + counts as empty: no sorted keys and no hash part, not even one that holds nothing.
+bool has_no_parts(const mapping& entries)
 {
-    return left.num_values == right.num_values || adopt_width(right, left.num_values) ||
-           (mapping_size(right) > 0 && adopt_width(left, right.num_values));
+    return entries.sorted_part->slot_count() == 0 && !entries.hash_part;
+}
+
+/// What += counts as empty: no entries. An empty target takes the width of the source, else an empty source that of
+/// the target. False when the widths differ and neither can give way.
+bool agree_on_width(mapping& target, mapping& source)
+{
+    return target.num_values == source.num_values || adopt_width(target, source.num_values) ||
+           adopt_width(source, target.num_values);
 }
 
 } // namespace
@@ -88,8 +95,14 @@ mapping& copy_mapping(mapping& entries)
 
 mapping& merge_mappings(mapping& left, mapping& right)
 {
-    if (!agree_on_width(left, right))
-        return copy_mapping(mapping_size(left) == 0 && mapping_size(right) > 0 ? right : left);
+    if (left.num_values != right.num_values) {
+        if (has_no_parts(right))
+            adopt_width(right, left.num_values);
+        else if (has_no_parts(left))
+            adopt_width(left, right.num_values);
+        else
+            return copy_mapping(left);
+    }
 
     pay_for_visiting(left);
     pay_for_visiting(right);

@@ -51,6 +51,11 @@ WORK = {
     "strings": 'c = text + 1 + 2.5; c += text; c[0..2] = "longer"; c[1] = 65; a = c[3..]; b = capitalize(lower_case(c));',
     "splitting": 'a = implode(explode(text, " "), "-"); sscanf(text, "%s two %s", c, d); b = to_string(to_array(text));',
     "arrays": "c = ({ text + 1, ({ 1 }) }); c += c; c[0..1] = ({ text + 2 }); a = (c - ({ 1 })) & c; b = c[1..];",
+    "changed in place": """a = ({ text + 1 }); c = ({ text + 2 }); catch(a += c); b = ({ ({ text + 3 }), 4 });
+                           catch(b[0] += b); d = ([ text + 4: text + 5 ]); catch(d += ([ 1: text + 6 ]));
+                           catch(d -= mkmapping(({ 1 })));
+                           if (a[0] != text + 1 || b[0][0] != text + 3 || d[text + 4] != text + 5)
+                               raise_error("an item was lost\\n");""",
     "callbacks": """c = map_array(explode(text, " "), "same", this_object()); a = filter_array(c, #'same, text + 1);
                     b = sort_array(c, #'greater); d = unique_array(({ this_object() }), "same");""",
     "alists": """c = order_alist(explode(text, " "), ({ 1, 2, text + 1 })); a = insert_alist(text + 2, text + 3, c);

@@ -43,6 +43,30 @@ void test_the_cache_follows_a_reloaded_and_a_swapped_program() {
     }
 }
 
+string refused;
+
+// Calls the function where no further call fits.
+void dive(object ob, string name) {
+    if (catch(dive(ob, name)))
+        refused = catch(call_other(ob, name));
+}
+
+int ticks_of_call(object ob, string name) {
+    int before;
+    before = get_eval_cost();
+    call_other(ob, name);
+    return before - get_eval_cost();
+}
+
+// Only a lookup that searches costs a tick; a refused call leaves nothing to find.
+void test_a_call_refused_for_depth_is_not_cached() {
+    object ob;
+    ob = load_source("found_only_at_depth() { return 1; }");
+    dive(ob, "found_only_at_depth");
+    expect(refused, "*Too deep recursion.\n");
+    expect(ticks_of_call(ob, "found_only_at_depth") - ticks_of_call(ob, "found_only_at_depth"), 1);
+}
+
 void test_calls_fall_through_shadows() {
     object base, inner, outer;
     string attach;

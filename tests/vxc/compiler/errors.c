@@ -52,8 +52,11 @@ void test_initialization() {
 #ifdef COMPAT_FLAG
     check(({
         "int x = \"\";", 1, "Type mismatch ( int vs string ) when initializing x",
-        "int x = 1;\nvirtual inherit \"/obj/counter\";", 2, "illegal to inherit virtually after initializing variables",
+        "int x = 5;\ninherit \"/obj/counter\";", 2, "illegal to inherit after defining functions",
     }));
+    // An initializer is code, so a virtual inherit after one breaks two rules.
+    expect_text(compile_errors("int x = 1;\nvirtual inherit \"/obj/counter\";"),
+                "line 2:illegal to inherit virtually after initializing variables");
 #else
     check(({
         "int x = \"\";", 1, "Bad initializer type",
@@ -65,6 +68,8 @@ void test_initialization() {
         "mixed x = order_alist(({ 1 }), ({ 1, 'a }));", 1, "bad data array 2 for alist",
         "mixed x = ({ ({ \"a\", #'write, ([]) }), ;", 1, "syntax error",
     }));
+    // Here an initializer is a constant, and no code.
+    expect(compile_errors("int x = 5;\ninherit \"/obj/counter\";"), "");
 #endif
 }
 

@@ -28,6 +28,9 @@ void test_initializers_run_in_order_and_again_on_request() {
     expect(ob->note("!") && ob->__INIT(), 1);
     expect(ob->note(""), "base a b");
     expect(function_exists("__INIT", load_source("int x;")), 0);
+    write_source("/scratch/other", "string other = \"other\";");
+    ob = load_source("inherit \"/scratch/base\"; inherit \"/scratch/other\"; get() { return log + \" \" + other; }");
+    expect(ob->get(), "base other");
 }
 
 #else

@@ -46,6 +46,7 @@ void test_a_large_switch() {
 }
 
 void test_full_tables() {
+    string source;
     expect(load_source(numbered("int v%d;", 256) + "f() { v255 = 3; return v255 + v0; }")->f(), 3);
     expect_text(compile_errors(numbered("int v%d;", 257)), "Too many variables");
     expect_text(compile_errors("f(n) {" + code(1050000) + "}"), "Program too large");
@@ -57,10 +58,45 @@ void test_full_tables() {
     write_source("/scratch/wide", numbered("f%d() {}", 1000));
     expect_text(compile_errors(repeated("inherit \"/scratch/wide\";\n", 66)), "Too many functions");
     expect_text(compile_errors(repeated("inherit \"/scratch/wide\";\n", 33) + "heart_beat() {}"), "Too many functions");
+#ifdef COMPAT_FLAG
+    // An initializer makes one function more: __INIT.
+    source = repeated("inherit \"/scratch/wide\";\n", 65) + numbered("g%d() {}", 535);
+    expect(compile_errors(source), "");
+    expect_text(compile_errors(source + "int x = 1;"), "Too many functions");
+#endif
 
     write_source("/scratch/bare", "// nothing\n");
     expect(compile_errors(repeated("inherit \"/scratch/bare\";\n", 1024)), "");
     expect_text(compile_errors(repeated("inherit \"/scratch/bare\";\n", 1025)), "Program too large");
+}
+
+// What compiling `source` reports, each as "line:message".
+string *reports(string source) {
+    string *lines, file, rest;
+    int i;
+    lines = explode(compile_errors(source), "\n") - ({ "" });
+    for (i = 0; i < sizeof(lines); i++)
+        if (sscanf(lines[i], "%s line %s", file, rest) == 2)
+            lines[i] = rest;
+    return lines;
+}
+
+// The tables are measured once the whole file is read, so what follows an overflow is still checked, and the
+// overflow is reported on the line after the last.
+void test_full_tables_are_found_at_the_end() {
+    string *pieces, strings;
+    int i;
+    expect(reports(numbered("int v%d;", 257) + "f() { return y; }"),
+           ({ "258:Variable y not declared !", "259:Too many variables" }));
+    write_source("/scratch/wide", numbered("f%d() {}", 1000));
+    expect(reports(repeated("inherit \"/scratch/wide\";\n", 66) + "g() {\nreturn y; }"),
+           ({ "68:Variable y not declared !", "69:Too many functions" }));
+    pieces = explode(numbered("\"%d-@\";", 255), "@");
+    strings = "f() {";
+    for (i = 0; i < 257; i++)
+        strings += implode(pieces, "" + i);
+    expect(reports(strings + "return \"one more\"; }\ng() { return y; }"),
+           ({ "65537:Variable y not declared !", "65538:Too many strings" }));
 }
 
 int ticks_to_load(string source) {

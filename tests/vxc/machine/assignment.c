@@ -29,6 +29,48 @@ test_compound_assignment() {
     expect(alias, ([ 2: 2, 3: 5 ]));
 }
 
+// The right operand is read as it was before the store, even where it holds the target.
+test_an_array_added_into_its_own_item() {
+    mixed a, alias;
+    a = ({ ({ 1, 2 }), 3 });
+    a[0] += a;
+    expect(a, ({ ({ 1, 2, ({ 1, 2 }), 3 }), 3 }));
+    global = ({ ({ "x" }), ({ "y" }) });
+    global[<1] += global;
+    expect(global, ({ ({ "x" }), ({ "y", ({ "x" }), ({ "y" }) }) }));
+    alias = a = ({ ({ 1, 2 }), 3 });
+    a[0] += a;
+    expect(alias[0], ({ 1, 2, ({ 1, 2 }), 3 }));
+    a = ({ ({ 1, 2 }), 3 });
+    a[0] -= a;
+    expect(a[0], ({ 1, 2 }));
+    a = ({ ({ 1, 3 }), 3 });
+    a[0] &= a;
+    expect(a[0], ({ 3 }));
+    a = ([ "k": ({ 1 }) ]);
+    a["k"] += m_values(a);
+    expect(a["k"], ({ 1, ({ 1 }) }));
+    global = 0;
+}
+
+// The keys of a new mapping are in its hash part; the collection after each test moves them into the sorted part.
+test_a_mapping_changed_by_its_own_parts() {
+    mixed m;
+    m = mkmapping(({ "a", "b" + 1, 1, 2.5 }));
+    m -= m;
+    expect(sizeof(m), 0);
+    m = ([ "k": ([ "k": 1, "j": 2 ]) ]);
+    m += m["k"];
+    expect(m, ([ "k": 1, "j": 2 ]));
+    global = mkmapping(({ "a", "b" + 1, 1, 2.5, this_object() }));
+}
+
+test_a_sorted_mapping_changed_by_itself() {
+    global -= global;
+    expect(sizeof(global), 0);
+    global = ([ 1: ({ 1 }) ]);
+}
+
 test_wrong_compound_assignment() {
     mixed n, f, s, a, o;
     n = 1;

@@ -60,6 +60,30 @@ void test_widths() {
     expect_error(catch(m_values(allocate_mapping(0, 0))), "Bad argument 1 to m_values()");
 }
 
+mixed *shape(mapping m) { return ({ sizeof(m), get_type_info(m, 1) }); }
+
+// For +, a mapping with a hash part is not empty, even when it holds nothing; for +=, only entries count.
+void test_widths_of_operands_that_hold_nothing() {
+    mapping holds_nothing, left;
+    holds_nothing = allocate_mapping(4, 3);
+    expect(shape(holds_nothing + ([ 1 : 2 ])), ({ 0, 3 }));
+    expect(shape(([ 1 : 2 ]) + holds_nothing), ({ 1, 1 }));
+    expect(shape(holds_nothing), ({ 0, 3 }));
+    expect(shape(allocate_mapping(0, 3) + ([ 1 : 2 ])), ({ 1, 1 }));
+    holds_nothing = allocate_mapping(0, 3);
+    expect(shape(([ 1 : 2 ]) + holds_nothing), ({ 1, 1 }));
+    expect(shape(holds_nothing), ({ 0, 1 }));
+    left = allocate_mapping(4, 3);
+    left += ([ 1 : 2 ]);
+    expect(({ shape(left), left[1] }), ({ ({ 1, 1 }), 2 }));
+    left = ([ 1 : 2 ]);
+    left += allocate_mapping(4, 3);
+    expect(shape(left), ({ 1, 1 }));
+    left = allocate_mapping(0, 3);
+    left += allocate_mapping(4, 2);
+    expect(shape(left), ({ 0, 2 }));
+}
+
 void test_mkmapping() {
     expect(mkmapping(({ "a", "b" }), ({ 1, 2, 3 }), ({ 4, 5 })), ([ "a" : 1; 4, "b" : 2; 5 ]));
     expect(mkmapping(({ "k", "k" }), ({ 1, 2 })), ([ "k" : 1 ]));
