@@ -1,10 +1,14 @@
 #include "harness/seams.h"
 
+#include "harness/stand_in.h"
 #include "harness/target.h"
 #include "interpreter/efun_arguments.h"
+#include "interpreter/efuns.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/programs.h"
+#include "platform/screen.h"
+#include "platform/terminal.h"
 
 // These take the place of whole files of the platform library.
 namespace corvane {
@@ -31,22 +35,22 @@ void run_on_terminal(const char*) {}
 } // namespace corvane
 
 // And these of single functions, through the linker's --wrap.
-extern "C" {
+STAND_IN(corvane::screen_rows, "_ZN7corvane11screen_rowsEv", wrapped_screen_rows, real_screen_rows);
+STAND_IN(corvane::efun_shutdown, "_ZN7corvane13efun_shutdownEPNS_6svalueE", wrapped_efun_shutdown, real_efun_shutdown);
+STAND_IN(corvane::restore_terminal, "_ZN7corvane16restore_terminalEv", wrapped_restore_terminal, real_restore_terminal);
 
-int __wrap__ZN7corvane11screen_rowsEv()
+int wrapped_screen_rows()
 {
     return corvane::simulated_screen_rows;
 }
 
-corvane::svalue* __wrap__ZN7corvane13efun_shutdownEPNS_6svalueE(corvane::svalue* sp)
+corvane::svalue* wrapped_efun_shutdown(corvane::svalue* sp)
 {
     return corvane::drop_arguments(sp);
 }
 
 // Every way out but exit(), which libFuzzer sees for itself, gives the terminal back first.
-void __wrap__ZN7corvane16restore_terminalEv()
+void wrapped_restore_terminal()
 {
     corvane::report_finding("the driver is about to end");
 }
-
-} // extern "C"

@@ -4,14 +4,15 @@
 // random(-n - 1000000 * kind) lets the nth allocation from now on fail, with a
 // failure_kind as below. random(0) ends this, and answers whether one has failed.
 #include "interpreter/efun_arguments.h"
+#include "interpreter/efuns.h"
+#include "stand_in.h"
+#include "values/allocator.h"
 #include "values/reserves.h"
 
 using namespace corvane;
 
-void* real_allocate_block(std::size_t bytes) asm("__real__ZN7corvane14allocate_blockEm");
-void* wrapped_allocate_block(std::size_t bytes) asm("__wrap__ZN7corvane14allocate_blockEm");
-svalue* real_efun_random(svalue* sp) asm("__real__ZN7corvane11efun_randomEPNS_6svalueE");
-svalue* wrapped_efun_random(svalue* sp) asm("__wrap__ZN7corvane11efun_randomEPNS_6svalueE");
+STAND_IN(allocate_block, "_ZN7corvane14allocate_blockEm", wrapped_allocate_block, real_allocate_block);
+STAND_IN(efun_random, "_ZN7corvane11efun_randomEPNS_6svalueE", wrapped_efun_random, real_efun_random);
 
 namespace {
 
