@@ -48,7 +48,7 @@ void test_declarations() {
     }));
 }
 
-// Each takes one line of the log.
+// However it is spelled, a second definition is one line of the log.
 void test_a_function_defined_again_is_one_error() {
     string *sources;
     int i;
