@@ -16,6 +16,7 @@ namespace {
 
 struct function_state {
     declaration head{};
+    bool redeclares = false; ///< the name already had a definition here, which its head has been told
     bool in_body = false;
     int argument_count = 0;
     int local_count = 0; ///< the arguments included
@@ -73,6 +74,9 @@ void declare_parameter(const declaration& parameter)
 void end_function_head()
 {
     current.argument_count = current.local_count;
+    const identifier_entry& name = *current.head.name;
+    constexpr function_word not_defined_here = FUNC_INHERITED | FUNC_PROTOTYPE | FUNC_UNDEFINED;
+    current.redeclares = name.function != identifier_entry::none && !function_at(name.function).has(not_defined_here);
     enter_current_function(FUNC_UNDEFINED | FUNC_PROTOTYPE, 0);
 }
 
@@ -104,7 +108,9 @@ void end_function_body(int header)
 {
     emit_instruction(OP_RETURN0);
     patch_byte(header + 1, current.local_count - current.argument_count + take_deepest_switch_nesting());
-    enter_current_function(0, header);
+    // The first definition stays, and one redeclaration is one error.
+    if (!current.redeclares)
+        enter_current_function(0, header);
     forget_local_names();
     forget_places();
     forget_arguments();

@@ -35,6 +35,17 @@ bool fatal_in_progress = false;
     std::_Exit(EXIT_FAILURE);
 }
 
+/// Nobody is there to recover, so the operator must learn why the program ends.
+[[noreturn]] void end_without_recovery(const std::string& message)
+{
+    std::fflush(stdout);
+    restore_terminal();
+    std::fputs(message.c_str(), stderr);
+    if (!message.ends_with('\n'))
+        std::fputc('\n', stderr);
+    end_abnormally();
+}
+
 svalue value_for_catch(const std::string& message)
 {
     char* const text = copy_string('*' + message);
@@ -102,7 +113,7 @@ void raise_error_text(std::string_view text)
         report_uncaught_error(message);
 
     if (error_context::innermost_kind() == ERROR_CONTEXT_NONE)
-        end_abnormally();
+        end_without_recovery(message);
     throw error_jump{};
 }
 

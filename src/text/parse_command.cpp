@@ -15,6 +15,7 @@ namespace {
 /// Elements of which one has to match.
 using alternatives = std::vector<std::string_view>;
 
+/// Two blanks in a row make an empty element, which only an empty word matches, as two blanks make it in the command.
 std::vector<alternatives> read_pattern(std::string_view pattern)
 {
     std::vector<alternatives> steps;
@@ -22,7 +23,7 @@ std::vector<alternatives> read_pattern(std::string_view pattern)
     for (const std::string_view element : split_at_blanks(pattern)) {
         if (element == "/")
             continues_step = !steps.empty();
-        else if (!element.empty())
+        else
             (std::exchange(continues_step, false) ? steps.back() : steps.emplace_back()).push_back(element);
     }
     return steps;

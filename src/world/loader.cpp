@@ -17,6 +17,7 @@
 #include "world/resets.h"
 #include "world/user_ids.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,13 +98,18 @@ object& load_virtual_object(const load_request& request)
 int open_source_file(const std::string& file_name)
 {
     const int descriptor = open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat status {};
-    if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
-        return descriptor;
-    if (descriptor >= 0)
+    if (descriptor >= 0) {
+        struct stat status {};
+        const bool has_status = fstat(descriptor, &status) == 0;
+        if (has_status && S_ISREG(status.st_mode))
+            return descriptor;
+        // The host opens a directory, a pipe or a device as it opens a file. It would refuse a directory only on
+        // reading, and reading the others may wait for ever.
+        const int reason = !has_status ? errno : S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         close(descriptor);
-    else
-        std::perror(file_name.c_str());
+        errno = reason;
+    }
+    std::perror(file_name.c_str());
     raise_runtime_error("Could not read the file.\n");
 }
 

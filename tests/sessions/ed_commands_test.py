@@ -51,7 +51,7 @@ class Commands(EditorTest):
             "1c\n.\np": "two\n",
             "/(/": "ed: unmatched ()\n" + FAILED,
         }
-        wrong = ["6p", "0p", "3,2p", "1-2p", "99999999999999999999p", "'Ap", "/six/", "//", "px", "1Q", "2,4m3", "wq", "y"]
+        wrong = ["6p", "0p", "3,2p", "1-2p", "99999999999999999999p", "'Ap", "/six/", "//", "px", "1Q", "2,4m3", "y"]
         self.check_output(FIVE, cases | dict.fromkeys(wrong, FAILED))
 
     def test_text_goes_in_at_the_top(self):
@@ -79,7 +79,20 @@ class Commands(EditorTest):
 
     def test_global_commands(self):
         cases = {"g/o/p": "one\ntwo\nfour\n", "2,4v/o/": "three\n", "g/o/d\n1,$p": "three\nfive\n", "g/o/Q": FAILED}
-        self.check_output(FIVE, cases | {"g/^/m0\n1p": "five\n", "g/o/a": FAILED, "g/o/g/o/p": FAILED})
+        self.check_output(FIVE, cases | {"g/^/m0\n1p": "five\n", "g/o/x": FAILED, "g/o/g/o/p": FAILED})
+
+    def test_text_goes_in_at_the_last_line_that_a_global_command_visits(self):
+        # Each marked line in turn is the one that the command works on. The text typed afterwards goes in once, where the
+        # last of them left the input.
+        cases = {
+            "g/o/a\nnew\n.": "one\ntwo\nthree\nfour\nnew\nfive\n",
+            "g/o/i\nnew\n.": "one\ntwo\nthree\nnew\nfour\nfive\n",
+            "v/o/A\nnew\n.": "one\ntwo\nthree\nfour\nfive\nnew\n",
+            "g/o/c\nnew\n.": "three\nnew\nfive\n",
+            "2,3g/t/c\n.": "one\nfour\nfive\n",
+        }
+        self.check_result(FIVE, cases)
+        self.check_output(FIVE, {"set number\ng/o/a\n.": "     5. ", "g/o/a\n.\n=": "4\n"})
 
     def test_a_global_command_takes_a_long_file_but_not_for_ever(self):
         editor = self.edit("".join(f"line {n}\n" for n in range(100000)))
@@ -130,10 +143,48 @@ class Commands(EditorTest):
 
     def test_help(self):
         editor = self.edit(FIVE)
-        self.assertRegex(editor.type("h", "Q"), r"(?s)Help for Ed.*--Return to continue--:*j\tjoin lines.*desired for.\n\Z")
+        overview = r"(?s)\A       Help for Ed.*--Return to continue--:*j\tjoin lines.*desired for.\n\Z"
+        for command in ["h", "H", "h a", "h=", "h\tx"]:
+            with self.subTest(command):
+                self.assertRegex(editor.type(command, "Q"), overview)
+        self.assertTrue(editor.type("ha").startswith("Command: a   Usage: a\n"))
+        self.assertEqual(editor.type("Ha"), editor.type("ha"))
         self.assertEqual(editor.type("hs"), "Sorry no help yet for this command. Try again later.\n")
         self.assertIn("the meaning of \\( and (", editor.type("hset"))
         self.assertEqual(editor.type("hx", "q"), "Command: x   Usage: x\nSave file under the current name, and then exit from ed.\nExit from ed.\n")
+
+
+class FileNames(EditorTest):
+    def setUp(self):
+        super().setUp()
+        self.game.write("scratch/other", "other\n")
+
+    def test_a_name_may_follow_the_letter_without_a_blank(self):
+        cases = {
+            "rscratch/other\n$p": "other\n",
+            "0r  scratch/other\n1p": "other\n",
+            "wscratch/copy": '"scratch/copy" 5 lines 24 bytes\n',
+            "fscratch/renamed\nf": "scratch/renamed\n",
+            "Escratch/other\n1,$p": "other\n",
+            "escratch/other\n1,$p": "other\n",
+            "2,3Wscratch/other\n2,3wq": '"scratch/other" 2 lines 10 bytes\n"q" 2 lines 10 bytes\n',
+        }
+        self.check_output(FIVE, cases)
+        self.assertEqual(self.game.read("scratch/copy"), FIVE)
+        self.assertEqual(self.game.read("scratch/other"), "other\ntwo\nthree\n")
+        self.assertEqual(self.game.read("q"), "two\nthree\n")
+
+    def test_a_command_without_a_name_takes_the_current_one_and_there_must_be_one(self):
+        refused = 'set_hook("valid_read", lambda(0, 0)); ed("/scratch/text"); __MASTER_OBJECT__->clear_hooks();'
+        for command in ["r", "w", "W", "e", "E", "x", "w  ", "a\nnew\n.\nx"]:
+            with self.subTest(command):
+                editor = Editor(self.game, self.user, start=refused)
+                self.assertEqual(editor.greeting, "No file.\n")
+                self.assertEqual(editor.type(*command.split("\n")), "bad file name\n" + FAILED)
+                editor.type("Q")
+        editor = Editor(self.game, self.user, start=refused)
+        self.assertEqual(editor.type("f", "fscratch/named", "f", "w"), "\nscratch/named\n" + '"scratch/named" 0 lines 0 bytes\n')
+        editor.type("Q")
 
 
 @unittest.skipUnless(shutil.which("ed"), "there is no ed to compare with")

@@ -89,6 +89,19 @@ class ReadErrors(unittest.TestCase):
             self.assertEqual(user.value('tail("/broken.o")'), "0")
 
 
+class Sources(unittest.TestCase):
+    def test_one_that_cannot_be_read_is_named_with_the_hosts_reason(self):
+        with Game() as game:
+            (game.mudlib / "scratch/folder.c").mkdir()
+            os.mkfifo(game.mudlib / "scratch/pipe.c")
+            user = game.connect()
+            for name, reason in [("scratch/folder", "Is a directory"), ("scratch/pipe", "Invalid argument")]:
+                with self.subTest(name):
+                    seen = len(game.output())
+                    self.assertIn("Could not read the file.", user.run(f'load("/{name}");'))
+                    self.assertTrue(game.output()[seen:].startswith(f"{name}.c: {reason}\n"), game.output()[seen:])
+
+
 class FewHandles(unittest.TestCase):
     def test_the_master_can_log_that_a_compilation_has_used_them_up(self):
         files = {f"nest{n}.h": f'#include "nest{n + 1}.h"\n' for n in range(HANDLES)}

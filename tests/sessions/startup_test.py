@@ -1,6 +1,7 @@
 """The command line, the questions of the start-up, and the ways in which it ends early."""
 import os
 import subprocess
+import tempfile
 import unittest
 
 from game import Game, compat_mode, driver_path
@@ -59,6 +60,17 @@ class StartUp(unittest.TestCase):
     def test_without_options_the_default_mudlib_is_wanted(self):
         result = subprocess.run([driver_path()], stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
         self.assert_ends((result.returncode, result.stderr), 1, "Driver\n", "Bad mudlib directory: /orvex/mudlib\n")
+
+    def test_a_macro_that_clashes_ends_the_start_with_its_message(self):
+        for options, name in [(["-DMSDOS=1"], "MSDOS"), (["-DX=1", "-DX=2"], "X"), (["-DX=1", "-DX=1"], None)]:
+            with self.subTest(options), tempfile.TemporaryDirectory() as mudlib:
+                command = [driver_path(), "-m", mudlib, *options]
+                result = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
+                self.assertEqual(result.returncode, 1)
+                if name:
+                    self.assertTrue(result.stderr.endswith(f"1994\nRedefinition of #define {name}\n"), result.stderr)
+                else:
+                    self.assertIn("must be loadable", result.stderr)
 
     def test_a_long_option_is_refused_before_the_master_is_loaded_and_a_letter_after(self):
         hello = '(n) { write("inaugurated\\n"); }'

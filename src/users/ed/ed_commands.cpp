@@ -221,9 +221,7 @@ ed_result indent(const command_call& call)
 
 ed_result help(const command_call& call)
 {
-    std::string_view topic = call.argument;
-    skip_blanks(topic);
-    show_help(call.editor, topic);
+    show_help(call.editor, call.argument);
     return ed_result::done;
 }
 
@@ -234,11 +232,10 @@ ed_result toggle_numbers(const command_call& call)
 }
 
 enum command_rule : unsigned {
-    ANY_ARGUMENT = 0,
+    ANY_ARGUMENT = 0, ///< a file name among them, which needs no blank before it: "wq" writes a file named q
     NO_ARGUMENT = 1,
-    FILE_ARGUMENT = 2, ///< set off by a blank, so that "wq" does not write a file named q
-    NO_ADDRESS = 4,
-    NOT_GLOBAL = 8,
+    NO_ADDRESS = 2,
+    NOT_GLOBAL = 4,
 };
 
 struct command {
@@ -249,10 +246,10 @@ struct command {
 
 constexpr command commands[] = {
     {"=", NO_ARGUMENT, show_line_number},
-    {"aAic", NO_ARGUMENT | NOT_GLOBAL, enter_text},
+    {"aAic", NO_ARGUMENT, enter_text},
     {"d", NO_ARGUMENT, delete_lines},
-    {"eE", FILE_ARGUMENT | NO_ADDRESS, edit_file},
-    {"f", FILE_ARGUMENT | NO_ADDRESS, name_file},
+    {"eE", NO_ADDRESS, edit_file},
+    {"f", NO_ADDRESS, name_file},
     {"hH", ANY_ARGUMENT, help},
     {"I", NO_ARGUMENT, indent},
     {"j", NO_ARGUMENT, join_lines},
@@ -261,10 +258,10 @@ constexpr command commands[] = {
     {"m", ANY_ARGUMENT, move_lines},
     {"n", NO_ARGUMENT, toggle_numbers},
     {"qQ", NO_ARGUMENT | NO_ADDRESS | NOT_GLOBAL, quit},
-    {"r", FILE_ARGUMENT, insert_file},
+    {"r", ANY_ARGUMENT, insert_file},
     {"s", ANY_ARGUMENT, substitute_or_set},
     {"t", ANY_ARGUMENT, copy_lines},
-    {"wW", FILE_ARGUMENT, write_lines},
+    {"wW", ANY_ARGUMENT, write_lines},
     {"x", NO_ARGUMENT | NO_ADDRESS | NOT_GLOBAL, write_lines},
     {"zZ", ANY_ARGUMENT, page},
 };
@@ -273,7 +270,7 @@ bool keeps_rules(const command_call& call, unsigned rules, bool in_global)
 {
     unsigned broken = in_global ? NOT_GLOBAL : ANY_ARGUMENT;
     if (!call.argument.empty())
-        broken |= is_ed_blank(call.argument.front()) ? NO_ARGUMENT : NO_ARGUMENT | FILE_ARGUMENT;
+        broken |= NO_ARGUMENT;
     if (call.range.address_count > 0)
         broken |= NO_ADDRESS;
     return (rules & broken) == 0;
@@ -347,9 +344,7 @@ ed_result run_global(ed_buffer& editor, ed_range range, std::string_view text)
     return ed_result::done;
 }
 
-} // namespace
-
-ed_result ed_command(ed_buffer& editor, std::string_view text)
+ed_result run_command_line(ed_buffer& editor, std::string_view text)
 {
     const auto range = ed_parse_addresses(editor, text);
     if (!range)
@@ -357,6 +352,17 @@ ed_result ed_command(ed_buffer& editor, std::string_view text)
     if (text.starts_with('g') || text.starts_with('v'))
         return run_global(editor, *range, text);
     return run_and_show(editor, *range, text, false);
+}
+
+} // namespace
+
+ed_result ed_command(ed_buffer& editor, std::string_view text)
+{
+    const ed_result result = run_command_line(editor, text);
+    // Under g and v each marked line begins the input anew, so it is shown as begun only where the last one left it.
+    if (editor.mode == ed_mode::input)
+        show_input_line_start(editor);
+    return result;
 }
 
 } // namespace corvane

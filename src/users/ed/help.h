@@ -5,7 +5,8 @@
 
 namespace corvane {
 
-/// The page of the command with which `topic` begins, or else the first half of the overview.
+/// `topic` is what follows the h. Its first character picks the page; one that is no command letter, a blank among
+/// them, gives the first half of the overview.
 void show_help(ed_buffer& editor, std::string_view topic);
 
 /// The second half of the overview.

@@ -13,15 +13,6 @@ int capped_indentation(std::string_view text)
     return std::min<int>(take_indentation(text), max_ed_line_length);
 }
 
-/// Puts the cursor where the next line will begin.
-void prepare_for_line(const ed_buffer& editor)
-{
-    if (editor.has(ED_NUMBER))
-        ed_printf(editor, "%6d. ", editor.current_line + 1);
-    if (editor.autoindent_input)
-        ed_printf(editor, "%*s", editor.autoindent_columns, "");
-}
-
 ed_result insert_indented(ed_buffer& editor, std::string_view line)
 {
     const auto steps_back = std::ssize(take_while(line, [](char c) { return c == control_d || c == control_k; }));
@@ -36,6 +27,14 @@ ed_result insert_indented(ed_buffer& editor, std::string_view line)
 
 } // namespace
 
+void show_input_line_start(const ed_buffer& editor)
+{
+    if (editor.has(ED_NUMBER))
+        ed_printf(editor, "%6d. ", editor.current_line + 1);
+    if (editor.autoindent_input)
+        ed_printf(editor, "%*s", editor.autoindent_columns, "");
+}
+
 int indentation_of(ed_buffer& editor, int line)
 {
     return capped_indentation(editor.text_of(line));
@@ -47,7 +46,6 @@ void begin_input(ed_buffer& editor, int after, std::optional<int> indentation)
     editor.autoindent_input = indentation.has_value();
     editor.autoindent_columns = indentation.value_or(0);
     set_ed_mode(editor, ed_mode::input);
-    prepare_for_line(editor);
 }
 
 ed_result take_input_line(ed_buffer& editor, std::string_view line)
@@ -59,7 +57,7 @@ ed_result take_input_line(ed_buffer& editor, std::string_view line)
         return ed_result::done;
     }
     const ed_result result = editor.autoindent_input ? insert_indented(editor, line) : ed_insert_text(editor, line);
-    prepare_for_line(editor);
+    show_input_line_start(editor);
     return result;
 }
 

@@ -38,6 +38,8 @@ void test_words_and_numbers() {
         "0", "%d", 0,
         "5 x", "%d / %w %w", ({ 5, "x", 0 }),
         "five5 x", "%d / %w %w", ({ 0, "five5", "x" }),
+        "a b", "'a' /  'b'", 0,
+        "x", "'a'  / 'x'", ({ 0, 0, 0 }),
         "Behind", "%p", ({ "behind", 0, 0 }),
         "over", "%p", 0,
         "x", "word ends the pattern", ({ "x", 0, 0 }),

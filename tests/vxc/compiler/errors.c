@@ -48,6 +48,16 @@ void test_declarations() {
     }));
 }
 
+// However it is spelled, a second definition is one line of the log.
+void test_a_function_defined_again_is_one_error() {
+    string *sources;
+    int i;
+    sources = ({ "f() {}\nf() {}\n", "f();\nf() {}\nf() {}\n", "f() {}\nf();\n", "f() {}\nvoid f(int a) { a; }\n" });
+    for (i = 0; i < sizeof(sources); i++)
+        expect(({ sources[i], sizeof(regexp(explode(compile_errors(sources[i]), "\n"), "Redeclaration")) }),
+               ({ sources[i], 1 }));
+}
+
 void test_initialization() {
 #ifdef COMPAT_FLAG
     check(({
