@@ -26,6 +26,9 @@ public:
     /// Only after has_command has answered true. The text is valid until the buffer is next used.
     std::string_view take_command();
 
+    /// Forgets all that has been received.
+    void clear() { input_start_ = input_end_ = 0; }
+
 private:
     bool find_command();
 

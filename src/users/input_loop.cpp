@@ -79,6 +79,10 @@ channel_mask channels_without_command()
 /// False when the connection has ended.
 bool read_input(interactive& user)
 {
+    // Only a user without a complete command is read, so this drops a half line and nothing else.
+    if (channel_was_interrupted(user.channel))
+        user.input_buffer.clear();
+
     char bytes[command_buffer::capacity];
     const int count = channel_read(user.channel, {bytes, user.input_buffer.room()});
     if (count > 0)
