@@ -48,6 +48,15 @@ class Typing(unittest.TestCase):
             line.send_bytes(b"ping a\rping b\nping c\r\nping d\r\x00ping end\n")
             self.assertEqual(line.expect("pong end\n"), "".join(f"ping {n}\npong {n}\n" for n in "abcd") + "ping end\n")
 
+    def test_a_long_line_goes_on_as_the_next_command(self):
+        with Game() as game:
+            line = game.connect()
+            line.command("ping start")
+            piece = "ping {}".format
+            for letters, last in (("a", "b"), ("cde", "f")):
+                line.send("".join(piece(c * 1994) for c in letters) + piece(last))
+                self.assertEqual(line.expect(f"pong {last}\n"), "".join(f"pong {c * 1994}\n" for c in letters))
+
     def test_a_password_is_not_echoed_even_when_typed_ahead(self):
         asker = 'ask() { input_to("got", 1); } got(text) { write("length " + strlen(text) + "\\n"); }'
         with Game({"asker.c": asker}) as game:
