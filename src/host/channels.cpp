@@ -105,6 +105,12 @@ channel_mask channel_poll(channel_mask wanted)
     return wanted & (console_poll() << console_device.first_channel | serial_poll() << serial_device.first_channel);
 }
 
+bool channel_was_interrupted(int channel)
+{
+    const route from = route_of(channel);
+    return &from.device == &serial_device && serial_was_interrupted(from.index);
+}
+
 int channel_read(int channel, std::span<char> buffer)
 {
     const route from = route_of(channel);

@@ -33,6 +33,10 @@ constexpr std::uint32_t channel_address(int channel)
 /// Those of the `wanted` channels that have input or have ended.
 channel_mask channel_poll(channel_mask wanted);
 
+/// True once after the device of a connection that outlives it, a serial line without a modem, has gone away: the
+/// unfinished line of whoever typed on it is not the start of what the next one types.
+bool channel_was_interrupted(int channel);
+
 /// For a channel that the poll has named: the number of bytes read, 0 when the connection has ended, or -1.
 int channel_read(int channel, std::span<char> buffer);
 

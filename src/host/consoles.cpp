@@ -13,6 +13,14 @@ bool is_connected(int index)
     return check_channel_index(index, channel_bit(console_count) - 1, consoles.connected);
 }
 
+/// Whether the consoles began on the operator's terminal. Once it has gone, nobody can be at one.
+bool had_terminal = false;
+
+bool is_hung_up(const console& each)
+{
+    return each.hang_up_requested || (had_terminal && !terminal_is_open());
+}
+
 void show_text(int index, std::string_view text)
 {
     for (const char byte : text)
@@ -37,6 +45,7 @@ void console_setup()
     consoles = {};
     consoles.colours = colours_from_environment();
     open_terminal();
+    had_terminal = terminal_is_open();
     set_up_screen(consoles.colours.adapter);
     set_up_keyboard();
     for (console& each : consoles.all)
@@ -75,7 +84,7 @@ channel_mask console_poll()
 {
     channel_mask ready = 0;
     for (int index = 0; index < console_count; ++index) {
-        if (consoles.all[index].hang_up_requested || !consoles.all[index].type_ahead.empty())
+        if (is_hung_up(consoles.all[index]) || !consoles.all[index].type_ahead.empty())
             ready |= channel_bit(index);
     }
     return ready & consoles.connected;
@@ -86,7 +95,7 @@ int console_read(int index, std::span<char> buffer)
     if (!is_connected(index))
         return -1;
     console& source = consoles.all[index];
-    if (source.hang_up_requested)
+    if (is_hung_up(source))
         return 0;
 
     // One line at a time: the answer to it may switch echo off for the next.

@@ -45,7 +45,7 @@ void show_console(int index);
 /// Connects the lowest console that has asked for it and returns its index; -1 when there is none.
 int console_accept();
 
-/// The connected consoles that have keys waiting or were hung up.
+/// The connected consoles that have keys waiting or were hung up. All are hung up once the terminal has gone.
 channel_mask console_poll();
 
 int console_read(int index, std::span<char> buffer);

@@ -112,6 +112,7 @@ int serial_accept()
         if (!has(free_lines, index) || !has_caller(index))
             continue;
         initialise_line(index);
+        serial_ports[index].take_interruption();
         if (has(lines.modem, index))
             serial_ports[index].answer();
         lines.active |= channel_bit(index);
@@ -129,6 +130,11 @@ channel_mask serial_poll()
             ready |= channel_bit(index);
     }
     return ready & lines.active;
+}
+
+bool serial_was_interrupted(int index)
+{
+    return has(lines.active & ~lines.modem, index) && serial_ports[index].take_interruption();
 }
 
 int serial_read(int index, std::span<char> buffer)

@@ -1,7 +1,8 @@
 // The serial lines as a channel device. A configuration file names the lines in
-// use. A plain line is taken by whoever sends a byte on it; a modem line is taken
-// when its carrier appears, ends when the carrier drops, and takes no new call
-// until the carrier of the last one has gone.
+// use. A plain line is taken by whoever sends a byte on it, and stays connected
+// while its device comes and goes; a modem line is taken when its carrier
+// appears, ends when the carrier drops, and takes no new call until the carrier
+// of the last one has gone.
 #pragma once
 
 #include "host/channel_device.h"
@@ -16,6 +17,9 @@ int serial_accept();
 
 /// The connected lines that have input or have lost their carrier.
 channel_mask serial_poll();
+
+/// Whether the device of a connected plain line has gone away since this was last asked.
+bool serial_was_interrupted(int index);
 
 int serial_read(int index, std::span<char> buffer);
 int serial_write_char(int index, char byte);

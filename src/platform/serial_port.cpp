@@ -111,7 +111,8 @@ void serial_port::read_device()
     }
     for (const char raw : std::span{bytes, static_cast<std::size_t>(count)}) {
         const char byte = static_cast<char>(raw & seven_bits);
-        const bool ends_same_enter = std::exchange(after_return_, byte == '\r') && byte == '\n';
+        // A telnet client sends CR NUL for a CR alone.
+        const bool ends_same_enter = std::exchange(after_return_, byte == '\r') && (byte == '\n' || byte == '\0');
         if (!ends_same_enter)
             received_.push_back(byte == '\r' ? '\n' : byte);
     }
@@ -134,6 +135,7 @@ void serial_port::close_device()
         tcflush(descriptor_, TCOFLUSH);
     close(std::exchange(descriptor_, -1));
     carrier_ = hanging_up_ = after_return_ = blocked_ = false;
+    interrupted_ = true;
     unsent_.clear();
     not_before_ = steady_clock::now() + reopen_delay;
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace corvane {
 
@@ -23,10 +24,14 @@ public:
     bool has_carrier() const { return carrier_; }
     bool has_input() const { return !received_.empty(); }
 
-    /// Takes received bytes, 7 bits each and with Enter as one LF, and echoes them. Stops after a line, so
-    /// that a password typed ahead is not echoed before the line that asks for it has been answered.
+    /// Takes received bytes, 7 bits each and with Enter as one LF (whether it came as CR, LF, CR LF or CR NUL), and
+    /// echoes them. Stops after a line, so that a password typed ahead is not echoed before the line that asks for it
+    /// has been answered.
     std::size_t receive(std::span<char> buffer);
     void discard_input() { received_.clear(); }
+
+    /// Whether the device has gone away since this was last asked. Whoever was typing on it has left.
+    bool take_interruption() { return std::exchange(interrupted_, false); }
 
     void send(char byte);
     void set_echo(bool on) { echo_ = on; }
@@ -71,7 +76,8 @@ private:
     bool has_carrier_line_ = false;
     bool in_call_ = false;
     bool hanging_up_ = false;
-    bool after_return_ = false; ///< the last byte was a CR, so an LF now belongs to the same Enter
+    bool after_return_ = false; ///< the last byte was a CR, so an LF or a NUL now belongs to the same Enter
+    bool interrupted_ = false;
     bool blocked_ = false;
     time_point not_before_; ///< when to open the device again, or to give up waiting for a hang-up's output
     std::string received_;

@@ -96,7 +96,7 @@ void say_goodbye(interactive& user)
     leave_snoop_links(user);
     command_giver = user.user_object;
     active_trace_bits |= user.trace_flags;
-    send_to_connection(user, "Closing down.\n");
+    add_forced_message("Closing down.\n");
     if (user.ed_buffer)
         ed_save_buffer_on_disconnect(user);
 }

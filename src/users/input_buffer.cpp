@@ -1,5 +1,6 @@
 #include "users/input_buffer.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace corvane {
@@ -35,19 +36,28 @@ bool command_buffer::find_command()
     std::memmove(text_, text_ + input_start_, input_end_ - input_start_);
     input_end_ -= input_start_;
     input_start_ = 0;
-    if (room() > 0)
-        return false;
-    text_[input_end_++] = '\0';
-    return true;
+    return room() == 0;
 }
 
-std::string_view command_buffer::take_command()
+std::string_view command_buffer::next_command() const
 {
-    const std::string_view command{text_ + input_start_};
-    input_start_ += static_cast<std::int32_t>(command.size()) + 1;
+    const char* const start = text_ + input_start_;
+    const std::size_t length = input_end_ - input_start_;
+    const void* const end = std::memchr(start, '\0', length);
+    return {start, end ? static_cast<const char*>(end) - start : length};
+}
+
+void command_buffer::take_command(std::string_view rest)
+{
+    const std::string_view command = next_command();
+    assert(rest.size() <= command.size());
+    const auto command_end = input_start_ + static_cast<std::int32_t>(command.size());
+    input_start_ = command_end - static_cast<std::int32_t>(rest.size());
+    rest.copy(text_ + input_start_, rest.size());
+    if (rest.empty() && command_end < input_end_)
+        ++input_start_; // past the NUL
     if (input_start_ == input_end_)
-        input_start_ = input_end_ = 0;
-    return command;
+        clear();
 }
 
 } // namespace corvane

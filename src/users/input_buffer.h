@@ -3,6 +3,8 @@
 // The text lies between a start and an end, and each complete command in it ends
 // in a NUL. A line feed is stored as blank, backspace, NUL: that makes even an
 // empty line a command, which the telnet filter turns back into an empty text.
+// A line that has filled the buffer is a command without a NUL, and whatever of
+// a command does not fit the game's line is put back as the start of the next.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,14 @@ public:
     bool has_command() { return input_start_ != input_end_ && find_command(); }
 
     /// Only after has_command has answered true. The text is valid until the buffer is next used.
-    std::string_view take_command();
+    std::string_view next_command() const;
+
+    /// Removes the next command. `rest`, which is no longer than the command, takes its place as the start of the
+    /// one after it.
+    void take_command(std::string_view rest = {});
+
+    /// Forgets all that has been received.
+    void clear() { input_start_ = input_end_ = 0; }
 
 private:
     bool find_command();

@@ -79,6 +79,10 @@ channel_mask channels_without_command()
 /// False when the connection has ended.
 bool read_input(interactive& user)
 {
+    // Only a user without a complete command is read, so this drops a half line and nothing else.
+    if (channel_was_interrupted(user.channel))
+        user.input_buffer.clear();
+
     char bytes[command_buffer::capacity];
     const int count = channel_read(user.channel, {bytes, user.input_buffer.room()});
     if (count > 0)
@@ -130,22 +134,24 @@ interactive* next_user_with_command()
     return nullptr;
 }
 
-/// False when the user's snooper, on seeing the line, has left nobody to carry it out.
+/// False when the code that ran on seeing the line (the user's catch_tell, a snooper's) has left nobody to carry it
+/// out.
 bool take_command(interactive& user, std::span<char> line)
 {
     command_giver = user.user_object;
     active_trace_bits = user.trace_flags;
     user.last_input_time = driver_time;
-    telnet_filter_line(user, line, user.input_buffer.take_command());
+    const filtered_command filtered = telnet_filter_line(user, line, user.input_buffer.next_command());
+    user.input_buffer.take_command(filtered.rest);
     if (user.ed_buffer && ed_burst < longest_ed_burst)
         ++ed_burst;
     else
         pass_turn();
 
-    if (!user.snooper || user.input_is_hidden())
-        return true;
     current_object = nullptr;
-    send_to_snooper(user, std::string{"% "} + line.data() + '\n');
+    send_telnet_commands(user, filtered.answers);
+    if (user.snooper && !user.input_is_hidden() && can_give_command(user))
+        send_to_snooper(user, std::string{"% "} + line.data() + '\n');
     command_giver = if_alive(user.user_object);
     return can_give_command(user);
 }

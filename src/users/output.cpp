@@ -76,8 +76,11 @@ std::string_view write_packet(int channel, std::string_view text)
     return text;
 }
 
-interactive* receiver()
+/// With `forced`, also the connection of a command giver that is destructed or closing.
+interactive* receiver(bool forced = false)
 {
+    if (forced)
+        return connection_of(command_giver);
     interactive* user = connection_of(if_alive(command_giver));
     return user && !user->close_requested ? user : nullptr;
 }
@@ -105,10 +108,10 @@ void deliver_message(interactive& user, std::string_view text)
     send_to_connection(user, std::string_view{copy}.substr(1));
 }
 
-void deliver_in_pieces(const std::string& whole)
+void deliver_in_pieces(const std::string& whole, bool forced)
 {
     for (std::string_view rest = whole; !rest.empty();) {
-        interactive* user = receiver();
+        interactive* user = receiver(forced);
         if (!user)
             return print_without_receiver(rest);
         const std::string_view piece = rest.substr(0, longest_message - user->pending_length);
@@ -117,17 +120,27 @@ void deliver_in_pieces(const std::string& whole)
     }
 }
 
-} // namespace
-
-void add_message_text(std::string_view text)
+void deliver(std::string_view text, bool forced)
 {
-    interactive* user = receiver();
+    interactive* user = receiver(forced);
     if (!user)
         print_without_receiver(text);
     else if (user->pending_length + text.size() <= longest_message)
         deliver_message(*user, text);
     else
-        deliver_in_pieces(std::string{text});
+        deliver_in_pieces(std::string{text}, forced);
+}
+
+} // namespace
+
+void add_message_text(std::string_view text)
+{
+    deliver(text, false);
+}
+
+void add_forced_message(std::string_view text)
+{
+    deliver(text, true);
 }
 
 void add_message(const char* format, ...)
@@ -137,14 +150,17 @@ void add_message(const char* format, ...)
     va_start(arguments, format);
     const int length = std::vsnprintf(short_text, sizeof short_text, format, arguments);
     va_end(arguments);
+    // By its length, since "%c" may have made a NUL.
+    if (length < 0)
+        return;
     if (length < static_cast<int>(sizeof short_text))
-        return add_message_text(short_text);
+        return add_message_text({short_text, static_cast<std::size_t>(length)});
 
     std::string long_text(length, '\0');
     va_start(arguments, format);
     std::vsnprintf(long_text.data(), long_text.size() + 1, format, arguments);
     va_end(arguments);
-    add_message_text(long_text.c_str());
+    add_message_text(long_text);
 }
 
 void send_to_connection(interactive& user, std::string_view text)

@@ -15,6 +15,10 @@ inline std::uint32_t add_message_calls = 0;
 inline std::uint32_t packets_sent = 0;
 inline std::uint32_t bytes_sent = 0;
 
+/// As add_message_text, but also for a command giver that is destructed or closing: the last words to a user who is
+/// being removed.
+void add_forced_message(std::string_view text);
+
 /// Buffers `text` for the connection itself: no catch_tell and no snooper sees it, and no VXC code runs.
 void send_to_connection(interactive& user, std::string_view text);
 

@@ -1,9 +1,10 @@
 #include "users/telnet.h"
 
 #include "host/telnet_codes.h"
+#include "interpreter/command_giver.h"
 #include "users/output.h"
 
-#include <algorithm>
+#include <optional>
 
 namespace corvane {
 namespace {
@@ -48,13 +49,6 @@ constexpr const char* telnet_option_names[] = {"BINARY",
                                                "LFLOW",
                                                "LINEMODE"};
 
-void send_command(interactive& user, std::uint8_t verb, std::uint8_t option)
-{
-    const char command[] = {static_cast<char>(IAC), static_cast<char>(verb), static_cast<char>(option)};
-    send_to_connection(user, {command, sizeof command});
-    flush_output(user);
-}
-
 void log_request(std::uint8_t verb, std::uint8_t option)
 {
     constexpr const char* verb_names[] = {"Will", "Wont", "Do", "Dont"};
@@ -65,72 +59,86 @@ void log_request(std::uint8_t verb, std::uint8_t option)
         write_debug_log("%s %s\n", verb_name, telnet_option_names[option]);
 }
 
-void telnet_do_echo(interactive& user)
-{
-    if (user.input_is_hidden())
-        user.echo_state = echo_negotiation::agreed;
-    else
-        send_command(user, WONT, echo_option);
-}
-
-void telnet_dont_echo(interactive& user)
-{
-    if (user.echo_state == echo_negotiation::offered)
-        user.echo_state = echo_negotiation::refused;
-    else if (user.input_is_hidden())
-        send_command(user, WILL, echo_option);
-}
-
-void answer_request(interactive& user, std::uint8_t verb, std::uint8_t option)
+/// Null when the request needs no answer.
+std::optional<telnet_command> answer_to(interactive& user, std::uint8_t verb, std::uint8_t option)
 {
     log_request(verb, option);
-    if (verb == WILL)
-        send_command(user, DONT, option);
-    else if (verb == DO && option == echo_option)
-        telnet_do_echo(user);
-    else if (verb == DO)
-        send_command(user, WONT, option);
-    else if (verb == DONT && option == echo_option)
-        telnet_dont_echo(user);
+    const bool is_echo = option == echo_option;
+    switch (verb) {
+    case WILL:
+        return telnet_command{DONT, option};
+    case DO:
+        if (!is_echo || !user.input_is_hidden())
+            return telnet_command{WONT, option};
+        user.echo_state = echo_negotiation::agreed;
+        return std::nullopt;
+    case DONT:
+        if (is_echo && user.echo_state == echo_negotiation::offered)
+            user.echo_state = echo_negotiation::refused;
+        else if (is_echo && user.input_is_hidden())
+            return telnet_command{WILL, option};
+        return std::nullopt;
+    default: // WONT is only logged
+        return std::nullopt;
+    }
 }
 
 /// Acts on the command that `rest` begins with, behind its IAC, and returns how many bytes it has.
-std::size_t take_telnet_command(interactive& user, std::string_view rest)
+std::size_t take_telnet_command(interactive& user, std::string_view rest, std::vector<telnet_command>& answers)
 {
     const auto verb = static_cast<std::uint8_t>(rest.empty() ? 0 : rest[0]);
     if (verb < WILL || verb > DONT || rest.size() < 2)
         return 1;
-    answer_request(user, verb, static_cast<std::uint8_t>(rest[1]));
+    if (const auto answer = answer_to(user, verb, static_cast<std::uint8_t>(rest[1])))
+        answers.push_back(*answer);
     return 2;
 }
 
 } // namespace
 
-void telnet_filter_line(interactive& user, std::span<char> line, std::string_view command)
+filtered_command telnet_filter_line(interactive& user, std::span<char> line, std::string_view command)
 {
-    // The length counts on past the end of `line`, so that backspaces erase what was cut off first.
-    const std::size_t longest = line.size() - 1;
-    std::size_t length = 0;
+    filtered_command result;
+    std::string& text = result.rest;
+    text.reserve(command.size());
     for (std::size_t at = 0; at < command.size(); ++at) {
         const auto byte = static_cast<std::uint8_t>(command[at]);
         if (byte == IAC) {
-            at += take_telnet_command(user, command.substr(at + 1));
+            at += take_telnet_command(user, command.substr(at + 1), result.answers);
         } else if (byte == '\b' || byte == rubout) {
-            length -= length > 0 ? 1 : 0;
+            if (!text.empty())
+                text.pop_back();
         } else if (byte < rubout) {
-            line[std::min(length++, longest)] = command[at];
+            text.push_back(command[at]);
         } else if (debug_level > 0 && !user.input_is_hidden()) {
             // What the user types unseen may be a password, and no log is to hold any of it.
             write_debug_log("Tel_neg: 0x%x\n", byte);
         }
     }
-    line[std::min(length, longest)] = '\0';
+    const std::size_t length = text.copy(line.data(), line.size() - 1);
+    line[length] = '\0';
+    text.erase(0, length);
+    return result;
+}
+
+void send_telnet_commands(interactive& user, std::span<const telnet_command> commands)
+{
+    const command_giver_scope to_user;
+    for (const telnet_command command : commands) {
+        command_giver = if_alive(user.user_object);
+        if (!command_giver || user.close_requested)
+            return;
+        add_message("%c", IAC);
+        add_message("%c%c", command.verb, command.option);
+        flush_output(user);
+    }
 }
 
 void hide_input_of(interactive& user)
 {
     user.echo_state = echo_negotiation::offered;
-    send_command(user, WILL, echo_option);
+    const telnet_command offer{WILL, echo_option};
+    send_telnet_commands(user, {&offer, 1});
 }
 
 void reveal_input_of(interactive& user)
@@ -138,7 +146,8 @@ void reveal_input_of(interactive& user)
     if (!user.input_is_hidden())
         return;
     user.echo_state = echo_negotiation::normal;
-    send_command(user, WONT, echo_option);
+    const telnet_command withdrawal{WONT, echo_option};
+    send_telnet_commands(user, {&withdrawal, 1});
 }
 
 } // namespace corvane

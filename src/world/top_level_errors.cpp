@@ -3,7 +3,9 @@
 #include "interpreter/error_context.h"
 #include "interpreter/error_report.h"
 #include "interpreter/eval_cost.h"
+#include "users/output.h"
 #include "values/messages.h"
+#include "values/reserves.h"
 #include "values/scoped_value.h"
 #include "values/value_stack.h"
 #include "world/heart_beat.h"
@@ -24,6 +26,14 @@ void report_destroyed_object(const std::string& name)
     write_debug_log(format, name.c_str());
 }
 
+/// While memory is short the master is not told, and so nobody would tell the user why the command came to nothing.
+/// A fixed text needs no memory; it goes straight to the connection, since a catch_tell would need some.
+void tell_user_of_shortage()
+{
+    if (interactive* const user = connection_of(if_alive(active_user)))
+        send_to_connection(*user, "Out of memory. Your command could not be finished.\n");
+}
+
 void stop_failed_heart_beat(object& ob, const error_report& report)
 {
     set_heart_beat(ob, false);
@@ -42,8 +52,11 @@ void report_top_level_error(const error_report& report)
         record_wizard_error(report.where.file, '*' + report.message, report.where.line);
     if (report.beating_object && !lookup_object_name_counted(*report.beating_object))
         report_destroyed_object(*report.beating_object);
-    if (!master_can_hear_of(report))
+    if (!master_can_hear_of(report)) {
+        if (memory_exhausted)
+            tell_user_of_shortage();
         return;
+    }
 
     reset_eval_cost(wrapping_subtract(eval_cost, ticks_for_report));
     const scope_exit take_back{[] { reset_eval_cost(wrapping_add(eval_cost, ticks_for_report)); }};

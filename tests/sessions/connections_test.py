@@ -22,11 +22,24 @@ next_prompt() { set_prompt("plain> ", this_player()); return "once> "; }
 fickle_prompt() { set_prompt(lambda(0, ({ #'next_prompt })), this_player()); }
 """
 
-# A user object that sees its own output first.
+# A user object that sees its own output first, and passes the pieces of telnet commands on as they are.
 FILTER = """
 inherit "/obj/user";
-catch_tell(text) { if (text[0] != 255) write("<" + text + ">"); }
+string pieces = "";
+catch_tell(text) {
+    int i;
+    if ((text[0] & 255) < 251)
+        return write("<" + text + ">");
+    for (i = 0; i < strlen(text); i++)
+        pieces += (text[i] & 255) + " ";
+    pieces += "| ";
+    write(text);
+}
+take_pieces() { string taken; taken = pieces; pieces = ""; return taken; }
 """
+
+ECHO_ON = "write(to_string(({ 255, 252, 1 })));"
+WILL_ECHO, WONT_ECHO = "\xfb\x01", "\xfc\x01"
 
 
 def hook(apply, parameters, body):
@@ -90,11 +103,22 @@ class Snooping(ConnectionTest):
         ann, bob = self.start(2)
         self.assertEqual(ann.value(f"snoop({ANN}, {BOB})"), "1")
         bob.send('ping x\nrun "/agent"->ask(1);\nsesame')
-        # The lone percent sign is the copy of the empty prompt.
-        self.assertEqual(ann.expect(" extra 1\n%"), '% ping x\n%pong x\n%% run "/agent"->ask(1);\n%got sesame')
+        # Each telnet command comes as two messages, and the copy of the second is no command, but text. The lone
+        # percent sign is the copy of the empty prompt.
+        seen = ann.expect(" extra 1\n%")
+        self.assertEqual(seen, f'% ping x\n%pong x\n%% run "/agent"->ask(1);\n%{WILL_ECHO}%{WONT_ECHO}%got sesame')
         self.assertEqual(ann.value(f"query_snoop({BOB}) == {ANN}"), "1")
         ann.run(f"snoop({ANN});")
         self.assertEqual(ann.value(f"query_snoop({BOB})"), "0")
+
+    def test_a_snooping_object_hears_the_echo_switch_as_it_is_sent(self):
+        ann, bob = self.start(2)
+        ann.run(f'snoop(load("/agent"), {BOB});')
+        bob.command('run "/agent"->ask(1);\nsesame')
+        # Shown on a line, the copies would be taken for commands.
+        for verb, after in ((251, ""), (252, "%got sesame")):
+            copy = f'"%" + to_string(({{ 255 }})) + "%" + to_string(({{ {verb}, 1 }})) + "{after}"'
+            self.assertEqual(ann.value(f'strstr("/agent"->heard(), {copy}) >= 0'), "1")
 
     def test_loops_are_refused_and_links_replaced(self):
         ann, _, _ = self.start(3)
@@ -151,15 +175,31 @@ class Dialogue(ConnectionTest):
         ann.expect("plain> ")
         self.assert_no_garbage(ann)
 
-    def test_catch_tell_filters_text_but_cannot_swallow_the_echo_switch(self):
+    def test_catch_tell_sees_the_echo_switch(self):
         ann, bob = self.start(2)
         ann.run(hook("connect", "", "({ #'clone_object, \"/filter\" })"))
         cat = self.game.connect(3)
         bob.run(f'tell_object({CAT}, "hi");')
         cat.expect("<hi>")
+        cat.run(ECHO_ON)
+        bob.run(f"{CAT}->take_pieces();")
         cat.send('run "/agent"->ask(1);\nx\nrun "/agent"->ask(1);\nsesame')
         cat.expect("got x")
         self.assertNotIn("sesame", cat.expect("got sesame"))
+        switch = "255 | 251 1 | 255 | 252 1 | "
+        self.assertEqual(bob.value(f"{CAT}->take_pieces()"), f'"{switch * 2}"')
+
+    def test_calls_to_add_message_count_the_echo_switch_and_the_last_words(self):
+        ann, bob = self.start(2)
+
+        def calls(commands):
+            text = ann.command(f"status tables\n{commands}\nstatus tables")
+            first, last = map(int, re.findall(r"Calls to add_message: (\d+)", text))
+            return last - first
+
+        self.assertEqual(calls('run "/agent"->ask(1);\nhello') - calls('run "/agent"->ask(0);\nhello'), 4)
+        self.assertEqual(calls(f"run destruct({BOB});") - calls("run 0;"), 1)
+        bob.expect("Closing down.\n")
 
 
 class HostileMaster(ConnectionTest):

@@ -178,6 +178,20 @@ class Terminals(ConsoleTest):
                 os.kill(self.game.pid(), number)
                 self.game.expect_shell(128 + number)
 
+    def test_the_console_users_are_hung_up_when_the_terminal_goes(self):
+        terminal = self.start()
+        self.log_on()
+        line = self.game.connect(greeting="Ready.\n")
+
+        def user_count():
+            line.send('run write("users" + "=" + sizeof(users()) + ".\\n");')
+            line.expect("users=")
+            return int(line.expect(".\n"))
+
+        self.assertEqual(user_count(), 2)
+        terminal.close()
+        wait_until(lambda: user_count() == 1, "the console's user to be hung up")
+
     def test_the_serial_lines_outlive_the_terminal(self):
         terminal = self.start()
         self.log_on()

@@ -104,7 +104,8 @@ class Exhaustion(unittest.TestCase):
 
     def run_out_of_memory(self, how):
         seen = len(self.game.read("debug.log"))
-        self.user.command("hog " + how)
+        # The master is not told while memory is short, so the driver tells the user.
+        self.assertEqual(self.user.command("hog " + how), "Out of memory. Your command could not be finished.\n")
         self.assertIn("Out of memory\n", self.game.read("debug.log")[seen:])
 
     def test_a_collection_makes_room_and_refills_the_reserve(self):

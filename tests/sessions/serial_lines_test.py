@@ -41,6 +41,22 @@ class Typing(unittest.TestCase):
             line.send_bytes(b"ping a\rping b\r\nping \xe3\nping dx\x7f\rping end\n")
             self.assertEqual(line.expect("pong end\n"), "pong a\npong b\npong c\npong d\n")
 
+    def test_each_enter_is_echoed_as_one_line_end(self):
+        with Game() as game:
+            line = game.connect()
+            line.run(ECHO_ON)
+            line.send_bytes(b"ping a\rping b\nping c\r\nping d\r\x00ping end\n")
+            self.assertEqual(line.expect("pong end\n"), "".join(f"ping {n}\npong {n}\n" for n in "abcd") + "ping end\n")
+
+    def test_a_long_line_goes_on_as_the_next_command(self):
+        with Game() as game:
+            line = game.connect()
+            line.command("ping start")
+            piece = "ping {}".format
+            for letters, last in (("a", "b"), ("cde", "f")):
+                line.send("".join(piece(c * 1994) for c in letters) + piece(last))
+                self.assertEqual(line.expect(f"pong {last}\n"), "".join(f"pong {c * 1994}\n" for c in letters))
+
     def test_a_password_is_not_echoed_even_when_typed_ahead(self):
         asker = 'ask() { input_to("got", 1); } got(text) { write("length " + strlen(text) + "\\n"); }'
         with Game({"asker.c": asker}) as game:
@@ -56,6 +72,18 @@ class Typing(unittest.TestCase):
             ann.expect("pong " + "x" * 1994 + "\n")
             ann.command("")
             self.assertEqual(user_count(bob), 2)
+
+
+class PlainLines(unittest.TestCase):
+    def test_a_half_line_is_not_left_to_the_next_caller(self):
+        with Game() as game:
+            line = game.connect()
+            line.run(ECHO_ON)
+            line.send_bytes(b"ping half")
+            line.expect("ping half")
+            line.hang_up()
+            line.plug_in()
+            self.assertEqual(line.command("ping whole"), "ping whole\npong whole\nping 1\n")
 
 
 class Modems(unittest.TestCase):

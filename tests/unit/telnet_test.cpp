@@ -1,5 +1,4 @@
 // Input buffering and telnet negotiation. No device passes these bytes whole, so the filter is called directly.
-#include "host/consoles.h"
 #include "users/telnet.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +12,34 @@ using namespace std::string_literals;
 
 interactive user;
 
-std::string filtered(std::string_view command, std::size_t size = 2000)
+struct filtering {
+    std::string line;
+    std::string rest;
+    std::string answers; ///< each as the three bytes that it will be sent as
+};
+
+filtering filter(std::string_view command, std::size_t size = 2000)
 {
     // Exact sizes, so that the sanitizer sees a step past either end.
     const std::vector<char> exact_command(command.begin(), command.end());
     std::vector<char> line(size);
-    telnet_filter_line(user, line, {exact_command.data(), exact_command.size()});
-    return line.data();
+    const filtered_command result = telnet_filter_line(user, line, {exact_command.data(), exact_command.size()});
+    filtering seen{line.data(), result.rest, ""};
+    for (const telnet_command answer : result.answers)
+        seen.answers += {'\377', static_cast<char>(answer.verb), static_cast<char>(answer.option)};
+    return seen;
 }
 
-/// What the filter last put in the output buffer, which a flush does not erase.
+std::string filtered(std::string_view command)
+{
+    return filter(command).line;
+}
+
 std::string reply_to(std::string_view command)
 {
-    user.output_buffer[0] = '\0';
-    EXPECT_EQ(filtered(command), "");
-    return user.output_buffer[0] == '\0' ? "" : std::string{user.output_buffer, 3};
+    const filtering seen = filter(command);
+    EXPECT_EQ(seen.line, "");
+    return seen.answers;
 }
 
 std::vector<std::string> commands_from(std::string_view received)
@@ -35,8 +47,11 @@ std::vector<std::string> commands_from(std::string_view received)
     command_buffer buffer;
     std::vector<std::string> commands;
     while (true) {
-        while (buffer.has_command())
-            commands.push_back(filtered(buffer.take_command()));
+        while (buffer.has_command()) {
+            const filtering seen = filter(buffer.next_command());
+            buffer.take_command(seen.rest);
+            commands.push_back(seen.line);
+        }
         if (received.empty())
             return commands;
         const std::string_view part = received.substr(0, buffer.room());
@@ -53,23 +68,40 @@ TEST(Telnet, EditsTheLineAndStripsCommands)
     };
     for (const auto& [command, line] : cases)
         EXPECT_EQ(filtered(command), line);
-    EXPECT_EQ(filtered("abcdef \b", 4), "abc");
+}
+
+TEST(Telnet, LeavesWhatDoesNotFitForTheNextCommand)
+{
+    const struct {
+        std::string command, line, rest;
+    } cases[] = {
+        {"abc \b", "abc", ""},
+        {"abcdef \b", "abc", "def"},
+        {"abcdefg\b\b\b \b", "abc", "d"},
+        {"ab\377\373\030cd\310e", "abc", "de"},
+    };
+    for (const auto& [command, line, rest] : cases) {
+        const filtering seen = filter(command, 4);
+        EXPECT_EQ(seen.line, line) << command;
+        EXPECT_EQ(seen.rest, rest) << command;
+    }
+    EXPECT_EQ(filter("ab\377\373\030cd\377\375\030e", 4).answers, "\377\376\030\377\374\030");
 }
 
 TEST(Telnet, RefusesEveryOptionButItsOwnOfferToEcho)
 {
-    consoles.connected = channel_bit(user.channel);
     EXPECT_EQ(reply_to("\377\373\030"), "\377\376\030");
     EXPECT_EQ(reply_to("\377\375\001"), "\377\374\001");
     EXPECT_EQ(reply_to("\377\376\001"), "");
+    EXPECT_EQ(reply_to("\377\375\0"s), "\377\374\0"s);
 
-    hide_input_of(user);
+    user.echo_state = echo_negotiation::offered;
     EXPECT_EQ(reply_to("\377\376\001"), "");
+    EXPECT_EQ(user.echo_state, echo_negotiation::refused);
     EXPECT_EQ(reply_to("\377\376\001"), "\377\373\001");
     EXPECT_EQ(reply_to("\377\375\001"), "");
     EXPECT_EQ(user.echo_state, echo_negotiation::agreed);
-    reveal_input_of(user);
-    EXPECT_FALSE(user.input_is_hidden());
+    user.echo_state = echo_negotiation::normal;
 }
 
 TEST(InputBuffer, SplitsLinesOfEveryLength)
@@ -77,10 +109,14 @@ TEST(InputBuffer, SplitsLinesOfEveryLength)
     using lines = std::vector<std::string>;
     EXPECT_EQ(commands_from("ab\r\n\n\0\0c\0d\npartial"s), (lines{"ab", "", "c", "d"}));
     EXPECT_EQ(commands_from(std::string(3000, '\n')), lines(3000));
-    for (std::size_t length = 1990; length < 2060; ++length) {
-        const lines commands = commands_from(std::string(length, 'x') + "\nnext\n");
-        EXPECT_EQ(commands.front(), std::string(std::min<std::size_t>(length, 1999), 'x'));
-        EXPECT_EQ(commands.back(), "next");
+
+    // A line that is too long for one command goes on as the next, whether or not its end fits the buffer.
+    for (const std::size_t length : {1998, 1999, 2000, 2001, 2044, 2045, 2046, 2047, 2048, 2060, 4500, 9000}) {
+        lines wanted;
+        for (std::size_t left = length; left > 0; left -= wanted.back().size())
+            wanted.push_back(std::string(std::min<std::size_t>(left, 1999), 'x'));
+        wanted.push_back("next");
+        EXPECT_EQ(commands_from(std::string(length, 'x') + "\nnext\n"), wanted) << length;
     }
 }
 
