@@ -112,13 +112,18 @@ std::int32_t file_size(const std::string& path)
 
 svalue get_dir(const std::string& path, int flags)
 {
-    const std::string_view name = last_path_component(path);
-    const std::string directory = path.substr(0, path.size() - name.size());
+    // "dir/" and "dir/." name the directory as a whole, but what they name is looked at as "dir" is.
+    std::string_view name = last_path_component(path);
+    const bool names_directory = path.size() > 1 && (name.empty() || name == ".");
+    const std::string_view whole =
+        names_directory ? std::string_view{path}.substr(0, path.size() - name.size() - 1) : path;
+    name = last_path_component(whole);
+    const std::string directory{whole.substr(0, whole.size() - name.size())};
 
-    if (name.empty() || name == ".")
-        return list_directory(directory, std::nullopt, flags);
-    if (name.find('*') != std::string_view::npos || file_size(path) == size_of_missing_file)
-        return list_directory(directory, name, flags);
+    if (name.find('*') != std::string_view::npos || file_size(std::string{whole}) == size_of_missing_file)
+        return whole.empty() ? int_value(0) : list_directory(directory, name, flags);
+    if (names_directory || whole == ".")
+        return list_directory(std::string{whole} + '/', std::nullopt, flags);
     return describe_entries(directory, {std::string{name}}, flags);
 }
 
