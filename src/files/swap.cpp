@@ -104,15 +104,16 @@ bool write_image(object& ob)
 
     seek_to(*offset);
     locate_out(prog);
-    const bool written = swap_file->write({reinterpret_cast<char*>(&prog), static_cast<std::size_t>(prog.total_size)});
-    locate_in(prog);
-    if (!written) {
-        write_debug_log("I/O error in swap.\n");
-        space.release(*offset);
-        return false;
+    // Written, the block is dropped as it stands: only its tables were pointed elsewhere, and none of them is read.
+    if (swap_file->write({reinterpret_cast<char*>(&prog), static_cast<std::size_t>(prog.total_size)})) {
+        ob.swap_num = *offset;
+        return true;
     }
-    ob.swap_num = *offset;
-    return true;
+    // The part of the file that failed is never handed out again.
+    write_debug_log("I/O error in swap.\n");
+    locate_in(prog);
+    prog.program_id = next_program_id();
+    return false;
 }
 
 program read_image_header(const object& ob)

@@ -116,13 +116,20 @@ class FullDisk(unittest.TestCase):
             self.assertEqual(user.value('write_file("/nearly", "abc")'), "0")
             self.assertEqual(user.value('write_bytes("/nearly", -1, "abc")'), "0")
 
-    def test_a_program_that_cannot_be_swapped_stays_and_leaves_its_room(self):
+    def test_a_program_that_cannot_be_swapped_stays_and_keeps_its_room(self):
         files = {"big.c": "f(x) {" + "x += 100000;\n" * 4000 + "return x; }\n", "small.c": "f() { return 1; }\n"}
-        with Game(files, preexec_fn=small_disk) as game:
+        with Game(files, ["-d", "-d"], preexec_fn=small_disk) as game:
             user = game.connect()
-            self.assertEqual(user.run('swap(load("/big")); write("/big"->f(0));'), "400000000")
-            self.assertEqual(user.run('swap(load("/small")); write("/small"->f());'), "1")
-            self.assertEqual(game.read("debug.log").count("I/O error in swap."), 1)
+            self.assertEqual(user.run('swap(load("/small")); swap(load("/big")); write("/big"->f(0));'), "400000000")
+            log = game.read("debug.log")
+            self.assertRegex(log, r"Swap object small .*\nlocate_out:[ 0-9A-F]*\n--big loaded\n")
+            self.assertRegex(log, r"Swap object big .*\nlocate_out:[ 0-9A-F]*\nI/O error in swap.\nlocate_in:[ 0-9A-F]*\n")
+            self.assertEqual(log.count("locate_in:"), 1)
+            # Where the write failed, nothing is written again.
+            status = user.command("status swap")
+            self.assertRegex(status, r"^   2 prog blocks swapped,.*\n   0 prog blocks unswapped,.*\n   0 free prog blocks")
+            self.assertEqual(user.run('write("/small"->f());'), "1")
+            self.assertEqual(game.read("debug.log").count("locate_in:"), 2)
 
 
 class SwapFile(unittest.TestCase):
