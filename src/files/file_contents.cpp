@@ -34,14 +34,17 @@ std::string read_piece(text_reader& reader)
     return piece;
 }
 
-/// Reads them all before it sends any, since a receiver's catch_tell may write to the very file.
+/// Reads them all before it sends any, since a receiver's catch_tell may write to the very file. A NUL byte would
+/// end the text that a receiver gets, so those are left out, as the editor leaves them out.
 int print_pieces(text_reader& reader, std::size_t limit)
 {
     std::vector<std::string> pieces;
     while (pieces.size() < limit && !reader.at_end())
         pieces.push_back(read_piece(reader));
-    for (const std::string& piece : pieces)
-        add_message("%s", piece.c_str());
+    for (std::string& piece : pieces) {
+        std::erase(piece, '\0');
+        add_message_text(piece);
+    }
     return static_cast<int>(pieces.size());
 }
 

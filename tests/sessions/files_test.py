@@ -38,7 +38,8 @@ class Printing(unittest.TestCase):
         def lines(first, last):
             return "".join(f"line {number:04}\n" for number in range(first, last + 1))
 
-        with Game({"long": lines(1, 200), "short": "100%s\r\nend", "wide": "x" * 1500}) as game:
+        files = {"long": lines(1, 200), "short": "100%s\r\nend", "wide": "x" * 1500, "zeros": "a\0b\0\nc\n\0"}
+        with Game(files) as game:
             user = game.connect()
             for call, output in [
                 ('cat("/long", 3, 2)', lines(3, 4) + "2"),
@@ -50,6 +51,9 @@ class Printing(unittest.TestCase):
                 ('tail("/long")', lines(94, 200) + "1"),
                 ('tail("/short")', "100%s\nend1"),
                 ('tail("/scratch")', "0"),
+                # As the editor does, they leave out the NUL bytes, and nothing else.
+                ('cat("/zeros")', "ab\nc\n3"),
+                ('tail("/zeros")', "ab\nc\n1"),
             ]:
                 with self.subTest(call):
                     self.assertEqual(user.value(call), output)
