@@ -64,8 +64,11 @@ std::string read_line(const ed_buffer& editor, text_reader& reader, read_counts&
     return line;
 }
 
-ed_result report_unreadable(const ed_buffer& editor)
+/// The name is said already when reads are announced.
+ed_result report_unreadable(const ed_buffer& editor, const std::string& path)
 {
+    if (!editor.announce_file)
+        ed_printf(editor, "\"%s\"", path.c_str());
     ed_say(editor, " isn't readable.\n");
     return ed_result::failed;
 }
@@ -163,7 +166,7 @@ ed_result ed_read_file(ed_buffer& editor, const std::string& path, int after)
         return ed_result::failed;
     const open_file file{path, O_RDONLY};
     if (!file || !S_ISREG(file.status().st_mode))
-        return report_unreadable(editor);
+        return report_unreadable(editor, path);
 
     read_counts counts;
     int last = after;
@@ -177,7 +180,7 @@ ed_result ed_read_file(ed_buffer& editor, const std::string& path, int after)
         counts.bytes += line.size() + 1;
     }
     if (reader.has_failed())
-        return report_unreadable(editor);
+        return report_unreadable(editor, path);
     if (editor.announce_file)
         announce_counts(editor, counts);
     editor.current_line = std::exchange(last, after);
