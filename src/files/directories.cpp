@@ -1,6 +1,7 @@
 #include "files/directories.h"
 
 #include "host/file_names.h"
+#include "host/real_paths.h"
 #include "values/array.h"
 #include "values/scoped_value.h"
 
@@ -19,10 +20,13 @@ struct file_facts {
     std::int32_t time = 0;
 };
 
+/// A link that leads out of the mudlib cannot be examined: what lies there is none of the game's business.
 file_facts examine(const std::string& path)
 {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    if (::lstat(path.c_str(), &status) != 0)
+        return {};
+    if (S_ISLNK(status.st_mode) && (!stays_beneath_current_directory(path) || ::stat(path.c_str(), &status) != 0))
         return {};
     const auto size = static_cast<std::int32_t>(std::min<off_t>(status.st_size, INT32_MAX));
     return {S_ISDIR(status.st_mode) ? size_of_directory : size, static_cast<std::int32_t>(status.st_mtime)};

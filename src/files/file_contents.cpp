@@ -69,13 +69,16 @@ bool seek_within(const open_file& file, int start)
     return position >= 0 && position <= size && file.seek(position);
 }
 
-/// None when the file cannot be opened.
+/// None when the file cannot be opened. A text that does not fit leaves the file as it was.
 std::optional<bool> append_to_file(const std::string& path, std::string_view text)
 {
-    open_file file{path, O_WRONLY | O_APPEND | O_CREAT, new_file_permissions};
-    if (!file)
+    appended_file appended{path, new_file_permissions};
+    if (!appended.file())
         return std::nullopt;
-    return file.write(text) && file.close();
+    if (appended.file().write(text) && appended.file().close())
+        return true;
+    appended.undo();
+    return false;
 }
 
 } // namespace
@@ -162,6 +165,8 @@ bool write_file(const std::string& path, std::string_view text)
         std::perror("write_file");
         raise_runtime_error("Wrong permissions for opening file %s for append.\n", path.c_str());
     }
+    if (!*written)
+        add_message("Failed to write to file. Disk could be full.\n");
     return *written;
 }
 

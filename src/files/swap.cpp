@@ -51,10 +51,11 @@ bool open_swap_file()
     if (swap_file_is_open())
         return true;
 
-    // Game code may have given this name to a file that is still being written, such as the debug log.
-    if (struct stat status{}; ::lstat(swap_file_name, &status) == 0 && S_ISREG(status.st_mode))
+    // Game code may have given this name to a file that is still being written, such as the debug log, and a link
+    // may stand there. The swap file is always a new one.
+    if (struct stat status{}; ::lstat(swap_file_name, &status) == 0 && !S_ISDIR(status.st_mode))
         ::unlink(swap_file_name);
-    if (swap_file.emplace(swap_file_name, O_RDWR | O_CREAT | O_TRUNC, swap_file_permissions))
+    if (swap_file.emplace(swap_file_name, O_RDWR | O_CREAT | O_EXCL, swap_file_permissions))
         swap_file->lock();
     return swap_file_is_open();
 }

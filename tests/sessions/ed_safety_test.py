@@ -4,7 +4,7 @@ import resource
 import unittest
 
 from editing import FAILED, Editor
-from game import Game, wait_until
+from game import Game, mounted, wait_until
 
 # Each function does something to the user from within whatever calls it, and then answers as told.
 MEDDLER = """
@@ -79,7 +79,8 @@ class EditorSafety(unittest.TestCase):
                 self.assertEqual(editor.type("n", f"r {name}", "Q"), f'number ON, list ON\n"{name}"  isn\'t readable.\n' + FAILED + "Exit from ed.\n")
 
     def test_a_file_that_opens_but_cannot_be_read(self):
-        (self.game.mudlib / "scratch/faulty").symlink_to("/proc/self/mem")
+        self.game.write("scratch/faulty", "")
+        self.enterContext(mounted(self.game.mudlib / "scratch/faulty", "--bind", "/sys/class/net/lo/speed"))
         self.assertEqual(self.edit().type("E scratch/faulty", "p"), '"scratch/faulty" isn\'t readable.\n' + FAILED + "old\n")
 
     def test_starting_and_the_exit_function(self):
@@ -111,6 +112,7 @@ class EditorSafety(unittest.TestCase):
         for command in ["w", "W", "x"]:
             self.assertEqual(editor.type(command), '"scratch/text" file write error\n' + FAILED)
             self.assertEqual(self.game.read("scratch/text"), "old\n")
+        self.assertEqual(editor.type("w scratch/new"), '"scratch/new" file write error\n' + FAILED)
         self.assertEqual(sorted(self.game.mudlib.glob("scratch/*")), before)
         self.assertEqual(editor.type("w scratch", "q"), '"scratch"  can\'t be opened for writing!\n' + FAILED + "File has been changed.\n")
 
