@@ -22,7 +22,7 @@ std::optional<std::string> real_path(const std::string& path)
     return std::string{buffer};
 }
 
-/// The directory that the game was started in. It never changes while the game runs.
+/// The mudlib directory: the current one from the first use on, which comes after start-up has changed into it.
 const std::string& root_directory()
 {
     static const std::string root = real_path(".").value_or("/");
