@@ -2,6 +2,7 @@
 
 #include "compiler/macro_expansion.h"
 #include "compiler/source_input.h"
+#include "host/real_paths.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -110,7 +111,8 @@ std::string fill_pattern(std::string pattern, std::string_view name)
 
 bool stays_in_mudlib(const std::string& path)
 {
-    return path.find('\0') == std::string::npos && ('/' + path + '/').find("/../") == std::string::npos;
+    return path.find('\0') == std::string::npos && ('/' + path + '/').find("/../") == std::string::npos &&
+           stays_beneath_current_directory(path);
 }
 
 /// Makes the file at the relative `path` the input, if it is a plain file that can be read.

@@ -1,6 +1,7 @@
 #include "files/directories.h"
 
 #include "host/file_names.h"
+#include "host/real_paths.h"
 #include "values/array.h"
 #include "values/scoped_value.h"
 
@@ -19,10 +20,13 @@ struct file_facts {
     std::int32_t time = 0;
 };
 
+/// A link that leads out of the mudlib cannot be examined: what lies there is none of the game's business.
 file_facts examine(const std::string& path)
 {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    if (::lstat(path.c_str(), &status) != 0)
+        return {};
+    if (S_ISLNK(status.st_mode) && (!stays_beneath_current_directory(path) || ::stat(path.c_str(), &status) != 0))
         return {};
     const auto size = static_cast<std::int32_t>(std::min<off_t>(status.st_size, INT32_MAX));
     return {S_ISDIR(status.st_mode) ? size_of_directory : size, static_cast<std::int32_t>(status.st_mtime)};
@@ -112,13 +116,18 @@ std::int32_t file_size(const std::string& path)
 
 svalue get_dir(const std::string& path, int flags)
 {
-    const std::string_view name = last_path_component(path);
-    const std::string directory = path.substr(0, path.size() - name.size());
+    // "dir/" and "dir/." name the directory as a whole, but what they name is looked at as "dir" is.
+    std::string_view name = last_path_component(path);
+    const bool names_directory = path.size() > 1 && (name.empty() || name == ".");
+    const std::string_view whole =
+        names_directory ? std::string_view{path}.substr(0, path.size() - name.size() - 1) : path;
+    name = last_path_component(whole);
+    const std::string directory{whole.substr(0, whole.size() - name.size())};
 
-    if (name.empty() || name == ".")
-        return list_directory(directory, std::nullopt, flags);
-    if (name.find('*') != std::string_view::npos || file_size(path) == size_of_missing_file)
-        return list_directory(directory, name, flags);
+    if (name.find('*') != std::string_view::npos || file_size(std::string{whole}) == size_of_missing_file)
+        return whole.empty() ? int_value(0) : list_directory(directory, name, flags);
+    if (names_directory || whole == ".")
+        return list_directory(std::string{whole} + '/', std::nullopt, flags);
     return describe_entries(directory, {std::string{name}}, flags);
 }
 

@@ -17,7 +17,8 @@ std::int32_t file_size(const std::string& path);
 enum listing_flag { LIST_NAMES = 1, LIST_SIZES = 2, LIST_TIMES = 4, LIST_UNSORTED = 0x20 };
 
 /// A new array with the fields of a directory's entries ("dir/"), of those that match a pattern ("dir/*.c"), or of
-/// one entry ("dir"). The number 0 when the directory cannot be read.
+/// one entry ("dir"). A last part that names nothing is a pattern too, also before a '/' ("dir/sub*/", "dir/none/").
+/// The number 0 when the directory cannot be read.
 [[nodiscard]] svalue get_dir(const std::string& path, int flags);
 
 } // namespace corvane

@@ -34,14 +34,17 @@ std::string read_piece(text_reader& reader)
     return piece;
 }
 
-/// Reads them all before it sends any, since a receiver's catch_tell may write to the very file.
+/// Reads them all before it sends any, since a receiver's catch_tell may write to the very file. A NUL byte would
+/// end the text that a receiver gets, so those are left out, as the editor leaves them out.
 int print_pieces(text_reader& reader, std::size_t limit)
 {
     std::vector<std::string> pieces;
     while (pieces.size() < limit && !reader.at_end())
         pieces.push_back(read_piece(reader));
-    for (const std::string& piece : pieces)
-        add_message("%s", piece.c_str());
+    for (std::string& piece : pieces) {
+        std::erase(piece, '\0');
+        add_message_text(piece);
+    }
     return static_cast<int>(pieces.size());
 }
 
@@ -66,13 +69,16 @@ bool seek_within(const open_file& file, int start)
     return position >= 0 && position <= size && file.seek(position);
 }
 
-/// None when the file cannot be opened.
+/// None when the file cannot be opened. A text that does not fit leaves the file as it was.
 std::optional<bool> append_to_file(const std::string& path, std::string_view text)
 {
-    open_file file{path, O_WRONLY | O_APPEND | O_CREAT, new_file_permissions};
-    if (!file)
+    appended_file appended{path, new_file_permissions};
+    if (!appended.file())
         return std::nullopt;
-    return file.write(text) && file.close();
+    if (appended.file().write(text) && appended.file().close())
+        return true;
+    appended.undo();
+    return false;
 }
 
 } // namespace
@@ -159,6 +165,8 @@ bool write_file(const std::string& path, std::string_view text)
         std::perror("write_file");
         raise_runtime_error("Wrong permissions for opening file %s for append.\n", path.c_str());
     }
+    if (!*written)
+        add_message("Failed to write to file. Disk could be full.\n");
     return *written;
 }
 

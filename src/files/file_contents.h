@@ -21,7 +21,8 @@ std::optional<std::string> read_file(const std::string& path, int start, int cou
 /// Up to `length` bytes, and only as far as the first NUL. A negative `start` counts from the end.
 std::optional<std::string> read_bytes(const std::string& path, int start, int length);
 
-/// Appends. Raises when the file cannot be opened; false when it did not take all of the text.
+/// Appends. Raises when the file cannot be opened. When the file does not take all of the text, it is left as it was,
+/// the command giver is told, and the answer is false.
 bool write_file(const std::string& path, std::string_view text);
 
 /// Overwrites or extends an existing file. A negative `start` counts from the end.

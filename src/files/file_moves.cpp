@@ -2,6 +2,7 @@
 
 #include "files/directories.h"
 #include "files/open_file.h"
+#include "files/temporary_files.h"
 #include "host/file_names.h"
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"
@@ -47,6 +48,8 @@ void copy_contents(const std::string& source, open_file& output, const std::stri
     }
     if (!input.close())
         raise_runtime_error("%s: close failed", source.c_str());
+    if (!output.sync())
+        raise_runtime_error("%s: write failed\n", destination.c_str());
     if (!output.close())
         raise_runtime_error("%s: close failed", destination.c_str());
 }
@@ -54,9 +57,8 @@ void copy_contents(const std::string& source, open_file& output, const std::stri
 /// The copy is made beside the destination, and takes its place only once it is whole.
 void copy_into_place(const std::string& source, const std::string& destination, mode_t mode)
 {
-    std::string copy = destination.substr(0, destination.size() - last_path_component(destination).size());
-    copy += ".moveXXXXXX";
-    open_file output{::mkostemp(copy.data(), O_CLOEXEC)};
+    std::string copy;
+    open_file output = make_temporary_beside(destination, copy);
     if (!output)
         raise_runtime_error("%s: open failed\n", destination.c_str());
     const scope_exit remove_unfinished_copy{[&] { ::unlink(copy.c_str()); }};
@@ -66,6 +68,7 @@ void copy_into_place(const std::string& source, const std::string& destination, 
         raise_runtime_error("%s: chmod failed\n", destination.c_str());
     if (std::rename(copy.c_str(), destination.c_str()) != 0)
         raise_runtime_error("cannot remove `%s'\n", destination.c_str());
+    sync_directory_of(destination);
 }
 
 void move_across_file_systems(const std::string& source, const std::string& destination, mode_t mode)

@@ -1,9 +1,11 @@
 #include "files/open_file.h"
 
+#include "host/real_paths.h"
 #include "values/raw_writers.h"
 #include "values/runtime_error.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <unistd.h>
 #include <utility>
@@ -15,7 +17,8 @@ std::optional<struct stat> locked_file;
 
 int open_unless_locked(const std::string& path, int flags, mode_t permissions)
 {
-    if ((flags & O_ACCMODE) != O_RDONLY && is_locked_file(path)) {
+    // A name of the mudlib may have been checked before a link was put in its place, or be one made from such a name.
+    if (((flags & O_ACCMODE) != O_RDONLY && is_locked_file(path)) || !stays_beneath_current_directory(path)) {
         errno = EACCES;
         return -1;
     }
@@ -76,6 +79,11 @@ bool open_file::write(std::string_view bytes) const
     return write_text(descriptor_, bytes);
 }
 
+bool open_file::sync() const
+{
+    return ::fsync(descriptor_) == 0;
+}
+
 bool open_file::close()
 {
     return ::close(std::exchange(descriptor_, -1)) == 0;
@@ -84,6 +92,46 @@ bool open_file::close()
 void open_file::lock() const
 {
     locked_file = status();
+}
+
+void sync_directory_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    // Some file systems cannot sync a directory; the rename is as safe there as it gets.
+    if (const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+int appended_file::open_to_append(const std::string& path, mode_t permissions, bool& was_made)
+{
+    const int descriptor = open_unless_locked(path, O_WRONLY | O_APPEND, 0);
+    if (descriptor >= 0 || errno != ENOENT)
+        return descriptor;
+    // Made here and now, and not through a link that somebody left in the name's place.
+    const int made = open_unless_locked(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, permissions);
+    was_made = made >= 0;
+    return made;
+}
+
+appended_file::appended_file(std::string path, mode_t permissions)
+    : path_{std::move(path)}, file_{open_to_append(path_, permissions, was_made_)}
+{
+    if (file_) {
+        const struct stat before = file_.status();
+        is_regular_ = S_ISREG(before.st_mode);
+        old_size_ = before.st_size;
+    }
+}
+
+void appended_file::undo() const
+{
+    if (was_made_)
+        ::unlink(path_.c_str());
+    else if (is_regular_ && ::truncate(path_.c_str(), old_size_) != 0)
+        std::perror(path_.c_str());
 }
 
 int text_reader::peek()

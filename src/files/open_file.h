@@ -13,7 +13,8 @@ namespace corvane {
 
 class open_file {
 public:
-    /// The arguments of open(2). When that fails the file is false, and errno says why.
+    /// The arguments of open(2). When that fails the file is false, and errno says why. A name whose links lead out
+    /// of the mudlib directory does not open.
     open_file(const std::string& path, int flags, mode_t permissions = 0);
 
     /// Takes over a descriptor, or -1.
@@ -35,6 +36,9 @@ public:
     /// True only when all of `bytes` was written.
     [[nodiscard]] bool write(std::string_view bytes) const;
 
+    /// Waits until the host has put what was written on the disk. False when it cannot.
+    [[nodiscard]] bool sync() const;
+
     /// A writer must close by hand: some file systems report a full disk only now.
     [[nodiscard]] bool close();
 
@@ -47,6 +51,31 @@ private:
 
 /// Whether `path` leads to the locked file. Whatever changes or renames a file without opening it has to ask.
 bool is_locked_file(const std::string& path);
+
+/// Waits until the host has put the entries of the directory that holds `path` on the disk, as a rename there needs.
+void sync_directory_of(const std::string& path);
+
+/// A file opened to be extended, which can be put back as it was found: cut back to its old length, or removed again
+/// when the open made it.
+class appended_file {
+public:
+    appended_file(std::string path, mode_t permissions);
+
+    /// False when the file could not be opened, and errno says why.
+    open_file& file() { return file_; }
+
+    /// After a failed write, whether or not the file has been closed since.
+    void undo() const;
+
+private:
+    static int open_to_append(const std::string& path, mode_t permissions, bool& was_made);
+
+    std::string path_;
+    bool was_made_ = false;
+    bool is_regular_ = false;
+    off_t old_size_ = 0;
+    open_file file_;
+};
 
 /// Reads an open file from where it stands, byte by byte, with CR LF as LF.
 class text_reader {

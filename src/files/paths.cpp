@@ -1,6 +1,7 @@
 #include "files/paths.h"
 
 #include "host/file_names.h"
+#include "host/real_paths.h"
 #include "interpreter/master.h"
 #include "values/messages.h"
 #include "values/object_record.h"
@@ -37,7 +38,7 @@ std::string path_in_mudlib(std::string_view path)
 bool is_legal_path(std::string_view path)
 {
     return path.find(' ') == std::string_view::npos && !path.starts_with('/') && is_legal_dos_file_name(path) &&
-           path.find("..") == std::string_view::npos;
+           path.find("..") == std::string_view::npos && stays_beneath_current_directory(path);
 }
 
 std::optional<std::string> validate_path_with_master(std::optional<std::string_view> path, object& user,

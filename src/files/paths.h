@@ -15,7 +15,8 @@ struct object;
 
 enum class file_access { read, write };
 
-/// No blank, no leading '/', no ".." anywhere, and a name that DOS could store.
+/// No blank, no leading '/', no ".." anywhere, a name that DOS could store, and no link on the way that leads out of
+/// the mudlib directory.
 bool is_legal_path(std::string_view path);
 
 /// Asks the master's valid_read or valid_write on behalf of `user`, and so may run any VXC code. `caller` is a

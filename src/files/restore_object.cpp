@@ -9,6 +9,7 @@
 #include "values/mapping.h"
 #include "values/messages.h"
 #include "values/runtime_error.h"
+#include "values/scoped_value.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,24 +41,27 @@ class object_restorer {
 public:
     explicit object_restorer(object& ob) : ob_{ob}, variables_{loaded_program(ob).variables()} {}
 
-    /// `line` includes its newline. False when it is malformed.
+    /// `line` includes its newline, unless it is the last and lacks one. False when it is malformed; the variable
+    /// that it names then holds 0.
     bool restore_line(std::string_view line)
     {
-        if (!line.ends_with('\n') || line.find('\0') != std::string_view::npos)
-            return false;
         const std::size_t blank = line.find(' ');
         if (blank == std::string_view::npos)
-            return read_header(line);
+            return line.ends_with('\n') && read_header(line);
 
         owned_value unwanted{int_value(0)};
         svalue* const variable = find_variable(line.substr(0, blank));
         svalue& target = variable ? *variable : unwanted.get();
         release_value(take_value(target));
 
-        const std::string_view text = line.substr(blank + 1);
-        if (is_old_format_ && text.starts_with('"'))
-            return value_reader::read_old_string(text, target);
-        return reader_.read(text, target);
+        // Half of a value would be no value that the object ever had, also when memory ran out while reading it.
+        bool is_whole = false;
+        const scope_exit unless_whole{[&] {
+            if (!is_whole)
+                release_value(take_value(target));
+        }};
+        is_whole = read_value(line.substr(blank + 1), target);
+        return is_whole;
     }
 
     /// A value that was read but not kept may contain itself, and then its count would never fall to 0.
@@ -73,6 +77,15 @@ public:
     }
 
 private:
+    bool read_value(std::string_view text, svalue& target)
+    {
+        if (!text.ends_with('\n') || text.find('\0') != std::string_view::npos)
+            return false;
+        if (is_old_format_ && text.starts_with('"'))
+            return value_reader::read_old_string(text, target);
+        return reader_.read(text, target);
+    }
+
     bool read_header(std::string_view line)
     {
         int version = 0;

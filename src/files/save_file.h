@@ -24,7 +24,8 @@ struct object;
 void save_object(object& ob, std::string_view path);
 
 /// Reads `path`.o (less a ".c"), if the master allows. False when there is nothing to read. A file that is malformed
-/// or cannot be read to its end raises, and the variables before the fault keep their new values.
+/// or cannot be read to its end raises: the variables before the fault keep their new values, and the one at fault
+/// holds 0.
 bool restore_object(object& ob, std::string_view path);
 
 } // namespace corvane

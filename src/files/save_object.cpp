@@ -142,9 +142,11 @@ private:
     bool failed_ = false;
 };
 
+/// Whatever has the name already is replaced by a file of its own, and not written through: it may be a link.
 bool write_save_file(object& ob, const program& prog, const std::string& name)
 {
-    open_file file{name, O_WRONLY | O_CREAT | O_TRUNC, save_file_permissions};
+    ::unlink(name.c_str());
+    open_file file{name, O_WRONLY | O_CREAT | O_EXCL, save_file_permissions};
     if (!file)
         raise_runtime_error("Could not open %s for a save.\n", name.c_str());
 
@@ -155,7 +157,7 @@ bool write_save_file(object& ob, const program& prog, const std::string& name)
             writer.write_variable(variable.name, *value);
         ++value;
     }
-    return writer.flush() && file.close();
+    return writer.flush() && file.sync() && file.close();
 }
 
 } // namespace
@@ -178,6 +180,8 @@ void save_object(object& ob, std::string_view path)
         std::printf("Failed to link %s to %s\n", temporary.c_str(), name.c_str());
         std::fflush(stdout);
         add_message("Failed to save object !\n");
+    } else {
+        sync_directory_of(name);
     }
 }
 

@@ -79,9 +79,12 @@ std::optional<std::vector<container_shape>> measure_containers(std::string_view 
         container_shape& shape = shapes[open.back().shape];
         if (text.starts_with(shape.is_mapping() ? "])" : "})"))
             open.pop_back();
-        else if (text.front() == ':' || text.front() == ';')
+        else if (text.front() == ':' || text.front() == ';') {
+            // A key is followed by ':', and each further value of its entry by ';'.
+            if ((text.front() == ':') != (open.back().values_in_entry == 0))
+                return std::nullopt;
             ++open.back().values_in_entry;
-        else if (text.front() == ',' && !end_entry(shape, open.back()))
+        } else if (text.front() == ',' && !end_entry(shape, open.back()))
             return std::nullopt;
     }
     if (!open.empty())

@@ -19,8 +19,9 @@ struct container_shape {
     bool is_mapping() const { return opening[1] == '['; }
 };
 
-/// The shapes in the order of their opening brackets; none when the brackets do not pair up, or a mapping's entries
-/// differ in width. Checks nothing else, but raises "Out of memory" before the shapes outgrow max_malloced.
+/// The shapes in the order of their opening brackets; none when the brackets do not pair up, a mapping's entries
+/// differ in width, or a ':' comes where a ';' belongs or the other way round. Checks nothing else, but raises "Out of
+/// memory" before the shapes outgrow max_malloced.
 std::optional<std::vector<container_shape>> measure_containers(std::string_view text);
 
 /// Given the text from a float's decimal point on, the length of the rest of its decimal form.

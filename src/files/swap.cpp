@@ -51,10 +51,11 @@ bool open_swap_file()
     if (swap_file_is_open())
         return true;
 
-    // Game code may have given this name to a file that is still being written, such as the debug log.
-    if (struct stat status{}; ::lstat(swap_file_name, &status) == 0 && S_ISREG(status.st_mode))
+    // Game code may have given this name to a file that is still being written, such as the debug log, and a link
+    // may stand there. The swap file is always a new one.
+    if (struct stat status{}; ::lstat(swap_file_name, &status) == 0 && !S_ISDIR(status.st_mode))
         ::unlink(swap_file_name);
-    if (swap_file.emplace(swap_file_name, O_RDWR | O_CREAT | O_TRUNC, swap_file_permissions))
+    if (swap_file.emplace(swap_file_name, O_RDWR | O_CREAT | O_EXCL, swap_file_permissions))
         swap_file->lock();
     return swap_file_is_open();
 }
@@ -104,15 +105,16 @@ bool write_image(object& ob)
 
     seek_to(*offset);
     locate_out(prog);
-    const bool written = swap_file->write({reinterpret_cast<char*>(&prog), static_cast<std::size_t>(prog.total_size)});
-    locate_in(prog);
-    if (!written) {
-        write_debug_log("I/O error in swap.\n");
-        space.release(*offset);
-        return false;
+    // Written, the block is dropped as it stands: only its tables were pointed elsewhere, and none of them is read.
+    if (swap_file->write({reinterpret_cast<char*>(&prog), static_cast<std::size_t>(prog.total_size)})) {
+        ob.swap_num = *offset;
+        return true;
     }
-    ob.swap_num = *offset;
-    return true;
+    // The part of the file that failed is never handed out again.
+    write_debug_log("I/O error in swap.\n");
+    locate_in(prog);
+    prog.program_id = next_program_id();
+    return false;
 }
 
 program read_image_header(const object& ob)

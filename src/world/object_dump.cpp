@@ -3,6 +3,7 @@
 #include "compiler/program.h"
 #include "files/seen_table.h"
 #include "files/swap.h"
+#include "host/real_paths.h"
 #include "values/array.h"
 #include "values/closure_record.h"
 #include "values/mapping.h"
@@ -17,6 +18,7 @@
 namespace corvane {
 namespace {
 
+constexpr const char* object_dump_name = "OBJ_DUMP";
 constexpr long object_record_bytes = sizeof(object) + sizeof(svalue);
 constexpr long closure_bytes = 16;
 
@@ -86,7 +88,7 @@ long size_of(object& ob)
 
 void write_object_dump()
 {
-    std::FILE* file = std::fopen("OBJ_DUMP", "we");
+    std::FILE* file = stays_beneath_current_directory(object_dump_name) ? std::fopen(object_dump_name, "we") : nullptr;
     if (!file)
         return;
     const scope_exit close_file{[file] { std::fclose(file); }};

@@ -4,6 +4,7 @@
 #include "compiler/includes.h"
 #include "compiler/predefined_macros.h"
 #include "compiler/simul_efuns.h"
+#include "files/temporary_files.h"
 #include "interpreter/master.h"
 #include "values/array.h"
 #include "values/messages.h"
@@ -143,6 +144,7 @@ void start_game(command_line words)
     create_tables();
     require_current_directory();
     open_debug_log();
+    remove_leftover_temporary_files();
 
     load_master();
     inaugurate_master();

@@ -1,5 +1,6 @@
 #include "world/telling.h"
 
+#include "host/real_paths.h"
 #include "interpreter/apply.h"
 #include "interpreter/command_giver.h"
 #include "interpreter/trace.h"
@@ -53,6 +54,8 @@ std::optional<std::string> shouter_name()
 
 void log_shout(const std::string& name, const std::string& text)
 {
+    if (!stays_beneath_current_directory(shout_log))
+        return;
     if (std::FILE* const log = std::fopen(shout_log, "ae")) {
         std::fprintf(log, "%s: %s\n", name.c_str(), text.c_str());
         std::fclose(log);

@@ -1,4 +1,5 @@
 """A real driver on a copy of a mudlib, with pseudo-terminals for its serial lines."""
+import contextlib
 import itertools
 import os
 import re
@@ -8,6 +9,7 @@ import subprocess
 import tempfile
 import time
 import tty
+import unittest
 from pathlib import Path
 
 TESTS = Path(__file__).resolve().parent.parent
@@ -37,6 +39,19 @@ def wait_until(condition, what):
             raise AssertionError(f"gave up waiting for {what}")
         time.sleep(0.005)
     return answer
+
+
+@contextlib.contextmanager
+def mounted(target, *arguments):
+    """Mounts a file system, or binds a file, at `target` for the time of a `with`. Skips the test where the host does
+    not let it: only root can mount."""
+    result = subprocess.run(["mount", *map(str, arguments), str(target)], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise unittest.SkipTest(f"cannot mount here: {result.stderr.strip()}")
+    try:
+        yield Path(target)
+    finally:
+        subprocess.run(["umount", "-l", str(target)], check=True)
 
 
 class Line:

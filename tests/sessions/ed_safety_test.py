@@ -1,9 +1,10 @@
 """Starting and leaving the editor, and all the ways in which its text could get lost."""
+import os
 import resource
 import unittest
 
 from editing import FAILED, Editor
-from game import Game, wait_until
+from game import Game, mounted, wait_until
 
 # Each function does something to the user from within whatever calls it, and then answers as told.
 MEDDLER = """
@@ -59,18 +60,28 @@ class EditorSafety(unittest.TestCase):
 
     def test_files_and_names(self):
         editor = self.edit(name="scratch/fresh")
-        self.assertEqual(editor.greeting, " isn't readable.\n/scratch/fresh, 0 lines\n")
+        self.assertEqual(editor.greeting, '"scratch/fresh" isn\'t readable.\n/scratch/fresh, 0 lines\n')
         self.assertEqual(editor.type("r scratch/text", "q", "1q", "e scratch/other"), "File has been changed.\n" * 3)
         self.assertEqual(editor.type("w", "W /scratch/other"), '"scratch/fresh" 1 lines 4 bytes\n"scratch/other" 1 lines 4 bytes\n')
         self.assertEqual(editor.type("e scratch/other", "f", "1,$p"), "scratch/other\nother\nold\n")
-        self.assertEqual(editor.type("E scratch/none", "f", "$="), " isn't readable.\n" + FAILED + "scratch/other\n2\n")
+        self.assertEqual(editor.type("E scratch/none", "f", "$="), '"scratch/none" isn\'t readable.\n' + FAILED + "scratch/other\n2\n")
         self.assertIn("Illegal path", editor.type("w ../outside"))
         self.assertEqual(editor.type("f scratch/third", "x"), '"scratch/third" 2 lines 10 bytes\nExit from ed.\n')
         self.assertEqual(self.game.read("scratch/fresh"), "old\n")
 
+    def test_what_is_no_file_to_read_is_named(self):
+        os.mkfifo(self.game.mudlib / "scratch/pipe")
+        (self.game.mudlib / "scratch/dir.c").mkdir()
+        for name in ["scratch/pipe", "scratch/dir.c"]:
+            with self.subTest(name):
+                editor = self.edit(name=name)
+                self.assertEqual(editor.greeting, f'"{name}" isn\'t readable.\n/{name}, 0 lines\n')
+                self.assertEqual(editor.type("n", f"r {name}", "Q"), f'number ON, list ON\n"{name}"  isn\'t readable.\n' + FAILED + "Exit from ed.\n")
+
     def test_a_file_that_opens_but_cannot_be_read(self):
-        (self.game.mudlib / "scratch/faulty").symlink_to("/proc/self/mem")
-        self.assertEqual(self.edit().type("E scratch/faulty", "p"), " isn't readable.\n" + FAILED + "old\n")
+        self.game.write("scratch/faulty", "")
+        self.enterContext(mounted(self.game.mudlib / "scratch/faulty", "--bind", "/sys/class/net/lo/speed"))
+        self.assertEqual(self.edit().type("E scratch/faulty", "p"), '"scratch/faulty" isn\'t readable.\n' + FAILED + "old\n")
 
     def test_starting_and_the_exit_function(self):
         self.user.run('set_prompt("% ", this_player());')
@@ -101,6 +112,7 @@ class EditorSafety(unittest.TestCase):
         for command in ["w", "W", "x"]:
             self.assertEqual(editor.type(command), '"scratch/text" file write error\n' + FAILED)
             self.assertEqual(self.game.read("scratch/text"), "old\n")
+        self.assertEqual(editor.type("w scratch/new"), '"scratch/new" file write error\n' + FAILED)
         self.assertEqual(sorted(self.game.mudlib.glob("scratch/*")), before)
         self.assertEqual(editor.type("w scratch", "q"), '"scratch"  can\'t be opened for writing!\n' + FAILED + "File has been changed.\n")
 

@@ -3,7 +3,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from game import Game, compat_mode, driver_path, wait_until
+from game import Game, compat_mode, driver_path, mounted, wait_until
 
 JOURNAL = """
 string text = "";
@@ -99,7 +99,9 @@ class HeartBeats(TimedGame):
 
     def test_those_that_a_slow_cycle_leaves_out_are_the_first_of_the_next(self):
         self.start({"slow.c": 'take_time() { catch(rename("/time/later", "/time/clock")); }'})
-        (self.game.mudlib / "time").symlink_to(self.clock.parent)
+        # A link would lead out of the mudlib, which the game may not follow.
+        (self.game.mudlib / "time").mkdir()
+        self.enterContext(mounted(self.game.mudlib / "time", "--bind", self.clock.parent))
         self.game.write("time/later", str(self.now + 4))
         self.do("""actor("a")->plan("beat", lambda(0, ({ #'call_other, "/slow", "take_time" })))->beat();
                    actor("b")->beat(); actor("c")->beat();""")

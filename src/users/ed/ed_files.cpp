@@ -1,6 +1,7 @@
 #include "users/ed/ed_files.h"
 
 #include "files/open_file.h"
+#include "files/temporary_files.h"
 #include "interpreter/master.h"
 #include "values/reserves.h"
 #include "values/runtime_error.h"
@@ -64,8 +65,11 @@ std::string read_line(const ed_buffer& editor, text_reader& reader, read_counts&
     return line;
 }
 
-ed_result report_unreadable(const ed_buffer& editor)
+/// The name is said already when reads are announced.
+ed_result report_unreadable(const ed_buffer& editor, const std::string& path)
 {
+    if (!editor.announce_file)
+        ed_printf(editor, "\"%s\"", path.c_str());
     ed_say(editor, " isn't readable.\n");
     return ed_result::failed;
 }
@@ -89,7 +93,11 @@ struct lines_to_write {
     int last;
     unsigned long bytes = 0;
 
-    bool write_and_close(open_file& file)
+    bool write_and_close(open_file& file) { return write(file) && file.close(); }
+
+    bool write_and_sync(open_file& file) { return write(file) && file.sync(); }
+
+    bool write(open_file& file)
     {
         std::string chunk;
         for (int line = first; line <= last; ++line) {
@@ -102,36 +110,34 @@ struct lines_to_write {
             bytes += chunk.size();
             chunk.clear();
         }
-        return file.close();
+        return true;
     }
 };
 
-/// On failure the file is cut back to what it held.
-bool extend_file(open_file& file, const std::string& path, lines_to_write& lines)
+/// On failure the file is put back as it was: cut back to what it held, or gone when the check of the name made it.
+bool extend_file(appended_file& target, lines_to_write& lines)
 {
-    const struct stat before = file.status();
-    if (lines.write_and_close(file))
+    if (lines.write_and_close(target.file()))
         return true;
-    if (S_ISREG(before.st_mode) && truncate(path.c_str(), before.st_size) != 0)
-        std::perror(path.c_str());
+    target.undo();
     return false;
 }
 
-/// The new text is complete, beside the old, before it takes its place.
+/// The new text is complete and on the disk, beside the old, before it takes its place.
 bool replace_file(const std::string& path, mode_t permissions, lines_to_write& lines)
 {
     char target[PATH_MAX];
     if (!realpath(path.c_str(), target))
         return false;
-    std::string temporary = target;
-    temporary.replace(temporary.rfind('/'), std::string::npos, "/edXXXXXX");
-
-    open_file file{mkostemp(temporary.data(), O_CLOEXEC)};
+    std::string temporary;
+    open_file file = make_temporary_beside(target, temporary);
     if (!file)
         return false;
-    if (lines.write_and_close(file) && chmod(temporary.c_str(), permissions) == 0 &&
-        std::rename(temporary.c_str(), target) == 0)
+    if (lines.write_and_sync(file) && file.close() && chmod(temporary.c_str(), permissions) == 0 &&
+        std::rename(temporary.c_str(), target) == 0) {
+        sync_directory_of(target);
         return true;
+    }
     unlink(temporary.c_str());
     return false;
 }
@@ -163,7 +169,7 @@ ed_result ed_read_file(ed_buffer& editor, const std::string& path, int after)
         return ed_result::failed;
     const open_file file{path, O_RDONLY};
     if (!file || !S_ISREG(file.status().st_mode))
-        return report_unreadable(editor);
+        return report_unreadable(editor, path);
 
     read_counts counts;
     int last = after;
@@ -177,7 +183,7 @@ ed_result ed_read_file(ed_buffer& editor, const std::string& path, int after)
         counts.bytes += line.size() + 1;
     }
     if (reader.has_failed())
-        return report_unreadable(editor);
+        return report_unreadable(editor, path);
     if (editor.announce_file)
         announce_counts(editor, counts);
     editor.current_line = std::exchange(last, after);
@@ -189,17 +195,17 @@ ed_result ed_write_file(ed_buffer& editor, const std::string& path, int first, i
     ed_printf(editor, "\"%s\" ", path.c_str());
     if (editor.has_ended())
         return ed_result::failed;
-    open_file file{path, O_WRONLY | O_CREAT | O_APPEND, new_file_permissions};
-    if (!file) {
+    appended_file target{path, new_file_permissions};
+    if (!target.file()) {
         ed_say(editor, " can't be opened for writing!\n");
         return ed_result::failed;
     }
 
     lines_to_write lines{editor, first, last};
-    const struct stat status = file.status();
+    const struct stat status = target.file().status();
     const bool has_text_to_lose = mode == write_mode::replace && status.st_size > 0;
     if (!(has_text_to_lose ? replace_file(path, status.st_mode & permission_bits, lines)
-                           : extend_file(file, path, lines))) {
+                           : extend_file(target, lines))) {
         ed_say(editor, "file write error\n");
         return ed_result::failed;
     }

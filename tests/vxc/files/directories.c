@@ -22,9 +22,25 @@ void test_listing() {
     expect(get_dir("/scratch/d", 3), ({ "d", -2 }));
     expect_true(get_dir("/scratch/d/Z", 4)[0] >= time() - 600);
     expect_true(member_array("scratch", get_dir("/")) >= 0);
-    expect(get_dir("/scratch/none/"), 0);
     expect(get_dir("/scratch/none/x"), 0);
     expect(get_dir("/scratch/d/Z/"), 0);
+}
+
+// A name that ends in "/" or "/." and stands for nothing, or for a pattern, is a pattern over its directory.
+void test_a_last_part_before_a_slash() {
+    mkdir("/scratch/list");
+    mkdir("/scratch/list/secret");
+    mkdir("/scratch/list/secure");
+    write_file("/scratch/list/other", "");
+    expect(get_dir("/scratch/list/nothing/"), ({}));
+    expect(get_dir("/scratch/list/nothing/."), ({}));
+    expect(get_dir("/scratch/list/sec*/"), ({ "secret", "secure" }));
+    expect(get_dir("/scratch/list/sec*/.", 3), ({ "secret", -2, "secure", -2 }));
+    expect(get_dir("/scratch/list/secret/"), ({}));
+    expect(get_dir("/scratch/list/secret/.", 0x21), ({}));
+    expect(get_dir("/scratch/list/other/"), 0);
+    expect(get_dir("/scratch/list/"), ({ "other", "secret", "secure" }));
+    expect(member_array("scratch", get_dir("/./")) >= 0, 1);
 }
 
 void test_patterns() {

@@ -55,8 +55,26 @@ void test_malformed_values() {
                 "({" + sprintf("%'0,'6002s", "") + "})" });
     for (i = 0; i < sizeof(values); i++) {
         expect_error(catch(restore_from("#0:0\nb 1\na " + values[i] + "\n")), "Illegal format when restoring scratch/state.o.");
-        expect(b, 1);
+        expect(({ a, b }), ({ 0, 1 }));
     }
+}
+
+// The value of the line at fault is not kept, be it whole or half-built.
+void test_the_variable_at_fault_holds_0() {
+    string *whole, *broken;
+    int i;
+    whole = ({ "5", "\"text\"", "1.5", "({1,2,})", "([1:2;3,])", "<1>=({1,<1>,})" });
+    for (i = 0; i < sizeof(whole); i++) {
+        expect_error(catch(restore_from("#0:0\nb 1\na " + whole[i])), "Illegal format");
+        expect(({ a, b }), ({ 0, 1 }));
+    }
+    broken = ({ "([1:2;3:4,])", "([1:2:3,])", "([1;2,])", "([1:2,3:4;5,])", "({1,([1:2;3:4,]),})", "({1,2,})x", "({1,2,]" });
+    for (i = 0; i < sizeof(broken); i++) {
+        expect_error(catch(restore_from("#0:0\na " + broken[i] + "\nb 2\n")), "Illegal format");
+        expect(({ a, b }), ({ 0, "old" }));
+    }
+    expect(restore_from("#0:0\na ([1:2;3,4:5;6,])\nb ([1,2,])\n"), 1);
+    expect(({ a, b }), ({ ([ 1: 2; 3, 4: 5; 6 ]), mkmapping(({ 1, 2 })) }));
 }
 
 void test_malformed_lines() {
