@@ -107,12 +107,14 @@ object *listed_from(object newest, int count) {
     return listed;
 }
 
-void test_the_list_of_all_objects_keeps_its_order_whatever_leaves_it() {
-    object *made, *left, older;
+void test_the_list_and_the_names_of_all_objects_hold_whatever_leaves_them() {
+    object *made, *left, older, *found;
+    string *names;
     int i;
     made = allocate(2000);
+    names = allocate(2000);
     for (i = 0; i < 2000; i++)
-        made[i] = thing();
+        names[i] = file_name(made[i] = thing());
     older = debug_info(2, made[0]);
     for (i = 0; i < 2000; i += 3)
         destruct(made[i]);
@@ -128,6 +130,11 @@ void test_the_list_of_all_objects_keeps_its_order_whatever_leaves_it() {
     expect(sizeof(left), 665);
     expect(listed_from(left[0], sizeof(left)), left);
     expect(debug_info(2, left[<1]), older);
+    found = ({});
+    for (i = 1999; i >= 0; i--)
+        if (find_object(names[i]))
+            found += ({ find_object(names[i]) });
+    expect(found, left);
     for (i = 0; i < sizeof(left); i++)
         destruct(left[i]);
 }
