@@ -18,7 +18,7 @@ std::uint16_t hash_string16(std::string_view text, std::size_t limit);
 /// From 0 to `modulus` - 1, for a modulus of at most 65535.
 unsigned hash_string_modulo(std::string_view text, std::size_t limit, unsigned modulus);
 
-/// Every character moves every bit of the result. Take its highest bits for a table of a power of two.
+/// Each character counts, and the highest bits are the best mixed: take those for a table of a power of two.
 std::uint64_t hash_whole_text(std::string_view text);
 
 } // namespace corvane

@@ -112,7 +112,8 @@ void test_the_pending_calls_keep_their_order_however_they_are_made() {
     }
     call_out("later", 150, -1);
     call_out("soon", 0x7fffffff, -2);
-    wanted = sort_array(({ ({ this_object(), "later", 150, -1 }), ({ this_object(), "soon", 0x7fffffff, -2 }) }) + wanted, "due_later");
+    wanted = ({ ({ this_object(), "later", 150, -1 }), ({ this_object(), "soon", 0x7fffffff, -2 }) }) + wanted;
+    wanted = sort_array(wanted, "due_later");
     expect(pending_here(), wanted);
 
     while (remove_call_out("soon") >= 0 || remove_call_out("later") >= 0)
