@@ -4,6 +4,7 @@
 #include "values/ptr32.h"
 #include "values/runtime_error.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <utility>
@@ -33,6 +34,9 @@ struct second_node {
 
 /// The links into each level, before its first node.
 std::array<ptr32<second_node>, max_height> heads;
+
+/// The levels that a node has ever reached; those above are empty.
+int used_height = 0;
 
 /// What the next add_due_second takes.
 second_node* spare = nullptr;
@@ -69,7 +73,9 @@ search_path path_to(std::int64_t second)
 {
     search_path path;
     ptr32<second_node>* level_links = heads.data();
-    for (int level = max_height - 1; level >= 0; --level) {
+    for (int level = max_height - 1; level >= used_height; --level)
+        path.links[level] = &heads[level];
+    for (int level = used_height - 1; level >= 0; --level) {
         while (level_links[level] && level_links[level]->second() < second) {
             path.before = level_links[level];
             level_links = path.before->links();
@@ -89,10 +95,16 @@ second_node& node_of(std::int64_t second)
 
 } // namespace
 
-due_second last_second_before(std::int64_t second)
+second_search search_second(std::int64_t second)
 {
-    const second_node* const before = path_to(second).before;
-    return before ? due_second{before->second(), before->last} : due_second{second, nullptr};
+    const search_path path = path_to(second);
+    second_search found;
+    if (path.before) {
+        found.before = path.before->second();
+        found.last_before = path.before->last;
+    }
+    found.found = path.node_of(second) != nullptr;
+    return found;
 }
 
 call_out_entry* last_due_in(std::int64_t second)
@@ -123,6 +135,7 @@ void add_due_second(std::int64_t second, call_out_entry& last)
     const search_path path = path_to(second);
     for (int level = 0; level < node.height; ++level)
         node.links()[level] = std::exchange(*path.links[level], &node);
+    used_height = std::max(used_height, node.height);
 }
 
 void set_last_due_in(std::int64_t second, call_out_entry& last)

@@ -14,13 +14,15 @@ namespace corvane {
 
 struct call_out_entry;
 
-struct due_second {
-    std::int64_t second;
-    call_out_entry* last;
+struct second_search {
+    /// The latest second before the one searched, and its last call_out; null when there is none.
+    std::int64_t before = 0;
+    call_out_entry* last_before = nullptr;
+    /// Whether the second searched is in the index.
+    bool found = false;
 };
 
-/// The latest second before `second`; a null `last` when there is none.
-due_second last_second_before(std::int64_t second);
+second_search search_second(std::int64_t second);
 
 /// The last call_out due in `second`; null when none is.
 call_out_entry* last_due_in(std::int64_t second);

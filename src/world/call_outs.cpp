@@ -103,14 +103,16 @@ void free_entry(call_out_entry& entry)
 /// Behind the last entry due before it, and so before those due in the same second. Needs a reserved second.
 void insert_entry(call_out_entry& entry, std::int32_t delay)
 {
-    const due_second before = last_second_before(list_start + delay);
-    ptr32<call_out_entry>& link = before.last ? before.last->next : call_out_list;
-    const std::int64_t start = before.last ? before.second : list_start;
-    entry.delta = clamp_seconds(list_start + delay - start);
+    const std::int64_t due = list_start + delay;
+    const second_search place = search_second(due);
+    ptr32<call_out_entry>& link = place.last_before ? place.last_before->next : call_out_list;
+    const std::int64_t start = place.last_before ? place.before : list_start;
+    entry.delta = clamp_seconds(due - start);
     entry.next = std::exchange(link, &entry);
     if (entry.next)
         entry.next->delta -= entry.delta;
-    if (const std::int64_t second = start + entry.delta; !last_due_in(second))
+    // A clamped delta puts it into a second of its own, earlier than it asked for.
+    if (const std::int64_t second = start + entry.delta; second != due || !place.found)
         add_due_second(second, entry);
 }
 
