@@ -8,9 +8,16 @@ from timing import cpu_seconds
 # What is measured, its smaller size, the functions that prepare it, and the function or command that is timed.
 JOBS = [
     ("filling and reading a mapping", 10000, [], "fill_mapping"),
+    ("the same with computed string keys", 20000, [], "fill_with_names"),
+    ("the same with keys that share their first 20 characters", 5000, [], "fill_with_paths"),
+    ("restoring a mapping of such keys", 5000, ["fill_with_paths", "save", "forget"], "restore"),
     ("a collection", 10000, ["fill_with_arrays"], "collect"),
     ("a save", 10000, ["fill_with_arrays"], "save"),
     ("a restore", 10000, ["fill_with_arrays", "save", "forget"], "restore"),
+    ("a collection of string keys", 10000, ["fill_with_names"], "collect"),
+    ("a save of string keys", 10000, ["fill_with_names"], "save"),
+    ("a restore of string keys", 10000, ["fill_with_names", "save", "forget"], "restore"),
+    ("keeping clones in a mapping", 1000, [], "make_clones"),
     ("destructing the oldest objects first", 1000, ["make_clones"], "destruct_oldest_first"),
     ("making call_outs, each later than the last", 1000, [], "make_call_outs"),
     ("sharing distinct strings", 10000, [], "share_strings"),

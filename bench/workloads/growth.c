@@ -1,4 +1,4 @@
-// Jobs whose cost should grow no faster than their size, and three whose structures make it grow faster.
+// Jobs whose cost should grow no faster than their size.
 
 mixed data;
 
@@ -9,6 +9,26 @@ void fill_mapping(int size) {
         data[i] = i;
     for (i = 0; i < size; i++)
         sum += data[i];
+}
+
+// Keys made as a game makes them, none of them shared before it is first stored.
+void fill_with_names(int size) {
+    int i, sum;
+    data = ([]);
+    for (i = 0; i < size; i++)
+        data["key" + i] = i;
+    for (i = 0; i < size; i++)
+        sum += data["key" + i];
+}
+
+// The same with keys that begin alike, as paths and the names of players do.
+void fill_with_paths(int size) {
+    int i, sum;
+    data = ([]);
+    for (i = 0; i < size; i++)
+        data["/players/characters/" + i] = i;
+    for (i = 0; i < size; i++)
+        sum += data["/players/characters/" + i];
 }
 
 void fill_with_arrays(int size) {

@@ -11,15 +11,17 @@
 namespace corvane {
 namespace {
 
-/// A fixed number of chains, chosen by the first characters alone: texts that begin alike share a chain.
-constexpr std::size_t chain_count = 4096;
-constexpr std::size_t hashed_characters = 20;
+/// The chains at start-up. They double whenever the strings outnumber them, so that a search looks at one or two
+/// strings however many there are; and a hash of the whole text chooses the chain, so that texts which begin alike
+/// are spread as well as any others.
+constexpr std::size_t first_chain_count = 4096;
 
-/// Within a chain, the string found most recently stands first.
+/// Within a chain, the string found most recently stands first. The number of chains is a power of two.
 std::span<shared_string> chains;
 
-/// Strings that were found lately, without references. The chains' hash takes one dependent step for each character;
-/// a text that is looked up again and again, as the keys of a mapping are, gets by with two multiplications.
+/// Strings that were found lately, without references. The chains' hash reads the whole text, and their heads and
+/// strings lie all over the heap; a text that is looked up again and again, as the keys of a mapping are, gets by
+/// with two multiplications and one small table.
 constexpr int recent_bits = 12;
 shared_string recently_found[1 << recent_bits];
 
@@ -38,10 +40,16 @@ std::uint32_t block_bytes(block_header header)
     return (header & block_size_mask) * sizeof(block_header);
 }
 
+/// A text's chain among `count` of them.
+std::size_t chain_index(std::string_view text, std::size_t count)
+{
+    return static_cast<std::size_t>(hash_whole_text(text) >> (64 - std::countr_zero(count)));
+}
+
 shared_string& chain_of(std::string_view text)
 {
     ++searches;
-    return chains[hash_string16(text, hashed_characters) & (chain_count - 1)];
+    return chains[chain_index(text, chains.size())];
 }
 
 /// Empty when memory is short.
@@ -52,6 +60,26 @@ std::span<shared_string> allocate_chains(std::size_t count)
         return {};
     std::uninitialized_value_construct_n(table, count);
     return {table, count};
+}
+
+/// Doubles the chains; a string of chain i goes to chain 2i or 2i + 1, in the same order as before. When memory is
+/// short the chains stay as they are, only longer.
+void double_chains()
+{
+    const std::span<shared_string> doubled = allocate_chains(chains.size() * 2);
+    if (doubled.empty())
+        return;
+    for (std::size_t index = 0; index < chains.size(); ++index) {
+        shared_string* ends[2] = {&doubled[2 * index], &doubled[2 * index + 1]};
+        for (shared_string string = chains[index]; string;) {
+            shared_string*& end = ends[chain_index(string.view(), doubled.size()) & 1];
+            *end = string;
+            end = &next_in_chain(string);
+            string = std::exchange(*end, {});
+        }
+    }
+    free_block(chains.data());
+    chains = doubled;
 }
 
 shared_string& recent_slot_of(std::string_view text)
@@ -109,6 +137,8 @@ shared_string add_to_chain(shared_string& chain, std::string_view text)
     distinct_string_bytes += block_bytes(header_of(block));
     ++strings_asked_for.references;
     strings_asked_for.header_sum += header_of(block);
+    if (distinct_strings > chains.size())
+        double_chains();
     return string;
 }
 
@@ -130,7 +160,7 @@ void print_demand(int bytes_used)
 
 void create_shared_string_table()
 {
-    chains = allocate_chains(chain_count);
+    chains = allocate_chains(first_chain_count);
     if (chains.empty())
         fatal_error("Out of memory\n");
 
@@ -191,6 +221,11 @@ void for_each_shared_string(void (*visit)(shared_string))
         while (string)
             visit(std::exchange(string, next_in_chain(string)));
     }
+}
+
+string_searches shared_string_searches()
+{
+    return {searches, entries_looked_at};
 }
 
 int shared_string_overhead()

@@ -2,6 +2,10 @@
 // comparing two is comparing two words. Each is one block: the link of its hash
 // chain, a 16-bit reference count, then the text. A count of 0 means permanent,
 // which is also what a count becomes when it passes 65535.
+//
+// The table is one block of chain heads, a power of two of them, never fewer
+// than the strings. A string lies in the chain that the hash of its whole text
+// chooses, and the chains double when the strings outnumber them.
 #pragma once
 
 #include "values/allocator.h"
@@ -107,6 +111,13 @@ int print_shared_string_status(bool verbose);
 
 /// The bytes that go into the table itself and into the strings' links and counts.
 int shared_string_overhead();
+
+/// How often the table was searched, and how many strings the searches looked at.
+struct string_searches {
+    std::uint64_t searches = 0;
+    std::uint64_t strings_looked_at = 0;
+};
+string_searches shared_string_searches();
 
 void gc_zero_shared_string_counts();
 void gc_mark_shared_string_table();

@@ -1,6 +1,7 @@
 #include "values/string_hash.h"
 
 #include <array>
+#include <cstring>
 
 namespace corvane {
 namespace {
@@ -31,6 +32,15 @@ std::uint8_t step(std::uint8_t hash, char character)
     return permutation[hash ^ static_cast<std::uint8_t>(character)];
 }
 
+/// A bijection, so that words that differ leave hashes that differ. The multiplication carries each bit upwards, and
+/// the shift brings the high half down again.
+std::uint64_t mix(std::uint64_t hash)
+{
+    constexpr std::uint64_t odd_multiplier = 0x9e3779b97f4a7c15; // 2^64 divided by the golden ratio
+    hash *= odd_multiplier;
+    return hash ^ hash >> 32;
+}
+
 } // namespace
 
 std::uint8_t hash_string8(std::string_view text, std::size_t limit)
@@ -55,6 +65,20 @@ std::uint16_t hash_string16(std::string_view text, std::size_t limit)
         low = step(low, character);
     }
     return static_cast<std::uint16_t>(high << 8 | low);
+}
+
+std::uint64_t hash_whole_text(std::string_view text)
+{
+    std::uint64_t hash = mix(text.size());
+    std::uint64_t word = 0;
+    for (; text.size() >= sizeof word; text.remove_prefix(sizeof word)) {
+        std::memcpy(&word, text.data(), sizeof word);
+        hash = mix(hash ^ word);
+    }
+    word = 0;
+    if (!text.empty())
+        std::memcpy(&word, text.data(), text.size());
+    return mix(mix(hash ^ word));
 }
 
 unsigned hash_string_modulo(std::string_view text, std::size_t limit, unsigned modulus)

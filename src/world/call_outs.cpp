@@ -9,6 +9,7 @@
 #include "values/gc_services.h"
 #include "values/messages.h"
 #include "values/runtime_error.h"
+#include "world/call_out_index.h"
 #include "world/driver_clock.h"
 #include "world/main_loop.h"
 
@@ -16,7 +17,6 @@
 #include <new>
 
 namespace corvane {
-namespace {
 
 /// Holds one reference to everything in it.
 struct call_out_entry {
@@ -42,6 +42,8 @@ struct call_out_entry {
 
 static_assert(sizeof(call_out_entry) == 32);
 
+namespace {
+
 constexpr int entries_per_block = 20;
 
 ptr32<call_out_entry> call_out_list;
@@ -49,6 +51,11 @@ ptr32<call_out_entry> call_out_pool;
 int allocated_entries = 0;
 
 std::int32_t last_run_time = 0;
+
+/// The index's number for the second from which the first entry's delta counts. An entry falls due in this plus its
+/// own delta and those before it, a number that stays while it waits: the seconds that pass come off the first delta
+/// and are added here.
+std::int64_t list_start = 0;
 
 /// Overdue entries have negative deltas, so a distance to one may not fit.
 std::int32_t clamp_seconds(std::int64_t seconds)
@@ -93,29 +100,48 @@ void free_entry(call_out_entry& entry)
     return_to_pool(entry);
 }
 
-void insert_entry(call_out_entry& entry, std::int64_t delay)
+/// Behind the last entry due before it, and so before those due in the same second. Needs a reserved second.
+void insert_entry(call_out_entry& entry, std::int32_t delay)
 {
-    ptr32<call_out_entry>* link = &call_out_list;
-    for (; *link && (*link)->delta < delay; link = &(*link)->next)
-        delay -= (*link)->delta;
-    entry.delta = clamp_seconds(delay);
-    entry.next = std::exchange(*link, &entry);
+    const std::int64_t due = list_start + delay;
+    const second_search place = search_second(due);
+    ptr32<call_out_entry>& link = place.last_before ? place.last_before->next : call_out_list;
+    const std::int64_t start = place.last_before ? place.before : list_start;
+    entry.delta = clamp_seconds(due - start);
+    entry.next = std::exchange(link, &entry);
     if (entry.next)
         entry.next->delta -= entry.delta;
+    // A clamped delta puts it into a second of its own, earlier than it asked for.
+    if (const std::int64_t second = start + entry.delta; second != due || !place.found)
+        add_due_second(second, entry);
 }
 
-/// The entries behind it keep their times.
-call_out_entry& unlink_entry(ptr32<call_out_entry>& link)
+/// Takes the entry at `link`, which falls due in `second`, out of the list and the index. The entries behind it keep
+/// their times.
+call_out_entry& unlink_entry(ptr32<call_out_entry>& link, call_out_entry* before, std::int64_t second)
 {
     call_out_entry& entry = *link;
+    if (last_due_in(second) == &entry) {
+        if (before && entry.delta == 0)
+            set_last_due_in(second, *before);
+        else
+            remove_due_second(second);
+    }
     link = entry.next;
-    if (link)
-        link->delta = clamp_seconds(std::int64_t{link->delta} + entry.delta);
+    if (link) {
+        const std::int64_t delta = std::int64_t{link->delta} + entry.delta;
+        link->delta = clamp_seconds(delta);
+        // Only ever far in the future: the entries of that second now fall due earlier, though still after `before`.
+        if (link->delta != delta)
+            renumber_due_second(second - entry.delta + delta, second - entry.delta + link->delta);
+    }
     return entry;
 }
 
 struct list_position {
     ptr32<call_out_entry>* link;
+    call_out_entry* before;
+    std::int64_t second;
     std::int32_t seconds_left;
 };
 
@@ -123,10 +149,14 @@ std::optional<list_position> find_entry(const object& owner, std::string_view fu
 {
     const shared_string name = find_shared_string(function);
     std::int32_t seconds = 0;
+    std::int64_t second = list_start;
+    call_out_entry* before = nullptr;
     for (ptr32<call_out_entry>* link = &call_out_list; *link; link = &(*link)->next) {
         seconds = wrapping_add(seconds, (*link)->delta);
+        second += (*link)->delta;
         if ((*link)->named_in == &owner && (*link)->function.as_shared() == name)
-            return list_position{link, seconds};
+            return list_position{link, before, second, seconds};
+        before = *link;
     }
     return std::nullopt;
 }
@@ -213,6 +243,7 @@ void schedule_call_out(object& owner, svalue& function, std::int32_t delay, std:
     if (is_named)
         make_string_shared(function);
     ensure_pooled_entry();
+    reserve_due_second();
     const svalue argument = pack_arguments(arguments);
 
     call_out_entry& entry = take_pooled_entry();
@@ -234,7 +265,7 @@ std::optional<std::int32_t> remove_call_out(const object& owner, std::string_vie
     const auto found = find_entry(owner, function);
     if (!found)
         return std::nullopt;
-    free_entry(unlink_entry(*found->link));
+    free_entry(unlink_entry(*found->link, found->before, found->second));
     return found->seconds_left;
 }
 
@@ -255,10 +286,12 @@ void run_due_call_outs()
 {
     const std::int32_t elapsed = last_run_time == 0 ? 0 : driver_time - last_run_time;
     last_run_time = driver_time;
-    if (call_out_list)
+    if (call_out_list) {
         call_out_list->delta -= elapsed;
+        list_start += elapsed;
+    }
     while (call_out_list && call_out_list->delta <= 0) {
-        call_out_entry& entry = unlink_entry(call_out_list);
+        call_out_entry& entry = unlink_entry(call_out_list, nullptr, list_start + call_out_list->delta);
         if (!entry.owner().destructed())
             run_entry(entry);
         free_entry(entry);
@@ -282,11 +315,17 @@ int call_out_status(bool verbose)
 
 void drop_destructed_call_outs()
 {
+    std::int64_t second = list_start;
+    call_out_entry* before = nullptr;
     for (ptr32<call_out_entry>* link = &call_out_list; *link;) {
-        if ((*link)->owner().destructed())
-            free_entry(unlink_entry(*link));
-        else
-            link = &(*link)->next;
+        const std::int64_t due = second + (*link)->delta;
+        if ((*link)->owner().destructed()) {
+            free_entry(unlink_entry(*link, before, due));
+        } else {
+            second = due;
+            before = *link;
+            link = &before->next;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Delayed calls. Entries wait in due order and each stores only its distance
 // from the one before, so letting time pass touches just the head. Of two that
-// fall due in the same second, the one made later runs first.
+// fall due in the same second, the one made later runs first. An index of the
+// seconds beside the list (call_out_index.h) finds where a new one goes.
 #pragma once
 
 #include "values/object_record.h"

@@ -7,10 +7,124 @@
 #include "world/object_names.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
+#include <optional>
 
 namespace corvane {
 namespace {
+
+/// The list links each object to the one after it; this table gives the one before, so that an object leaves the
+/// list without a walk from its newest end. Open addressing with linear probing, in a permanent block that is at most
+/// half full. When memory is too short to enlarge it, it lacks the objects that come next, and those leave the list
+/// by a walk, as they would without it.
+struct list_neighbour {
+    ptr32<object> ob; ///< null: a free slot
+    ptr32<object> before;
+};
+
+std::span<list_neighbour> neighbours;
+std::size_t neighbour_count = 0;
+
+constexpr std::size_t first_neighbour_slots = 1024;
+
+std::size_t home_slot(const object& ob, std::size_t slots)
+{
+    constexpr std::uint64_t odd_multiplier = 0x9e3779b97f4a7c15;
+    const auto offset = static_cast<std::uint32_t>(arena_offset(&ob));
+    return static_cast<std::size_t>((offset * odd_multiplier) >> (64 - std::countr_zero(slots)));
+}
+
+std::size_t next_slot(std::size_t slot)
+{
+    return (slot + 1) & (neighbours.size() - 1);
+}
+
+/// Its slot, or the free one where it would go.
+list_neighbour& slot_of(const object& ob)
+{
+    std::size_t slot = home_slot(ob, neighbours.size());
+    while (neighbours[slot].ob && neighbours[slot].ob != &ob)
+        slot = next_slot(slot);
+    return neighbours[slot];
+}
+
+/// False when memory is short, and then the table stays as it was.
+bool enlarge_neighbours()
+{
+    const std::size_t slots = neighbours.empty() ? first_neighbour_slots : neighbours.size() * 2;
+    auto* const block = static_cast<list_neighbour*>(allocate_permanent_block(slots * sizeof(list_neighbour)));
+    if (!block)
+        return false;
+    const std::span<list_neighbour> old = std::exchange(neighbours, {block, slots});
+    std::uninitialized_value_construct_n(block, slots);
+    for (const list_neighbour& entry : old) {
+        if (entry.ob)
+            slot_of(*entry.ob) = entry;
+    }
+    if (!old.empty())
+        free_permanent_block(old.data());
+    return true;
+}
+
+/// The object before `ob` in obj_list; null for the first. None when the table lacks it.
+std::optional<object*> known_before(const object& ob)
+{
+    if (neighbours.empty())
+        return std::nullopt;
+    const list_neighbour& entry = slot_of(ob);
+    return entry.ob ? std::optional{entry.before.get()} : std::nullopt;
+}
+
+void note_before(object& ob, object* before)
+{
+    if (neighbours.empty() && !enlarge_neighbours())
+        return;
+    list_neighbour* entry = &slot_of(ob);
+    if (!entry->ob) {
+        if ((neighbour_count + 1) * 2 > neighbours.size()) {
+            // One slot stays free, so that every probe ends.
+            if (!enlarge_neighbours() && neighbour_count + 2 > neighbours.size())
+                return;
+            entry = &slot_of(ob);
+        }
+        ++neighbour_count;
+    }
+    *entry = {&ob, before};
+}
+
+/// Closes the gap by moving up each entry behind it that would not be found across the gap.
+void forget_before(const object& ob)
+{
+    if (neighbours.empty() || !slot_of(ob).ob)
+        return;
+    std::size_t gap = static_cast<std::size_t>(&slot_of(ob) - neighbours.data());
+    for (std::size_t slot = next_slot(gap); neighbours[slot].ob; slot = next_slot(slot)) {
+        const std::size_t home = home_slot(*neighbours[slot].ob, neighbours.size());
+        // It may move into the gap only when its home does not lie in the cyclic range after the gap up to it.
+        const bool home_after_gap = gap <= slot ? gap < home && home <= slot : gap < home || home <= slot;
+        if (!home_after_gap) {
+            neighbours[gap] = neighbours[slot];
+            gap = slot;
+        }
+    }
+    neighbours[gap] = {};
+    --neighbour_count;
+}
+
+/// The object before `ob` in obj_list, null for the first; fatal when `ob` is not in it.
+object* object_before(object& ob)
+{
+    if (const std::optional<object*> before = known_before(ob))
+        return *before;
+    object* before = nullptr;
+    for (object* candidate = obj_list; candidate != &ob; candidate = candidate->next_all) {
+        if (!candidate)
+            fatal_error("Failed to delete object.\n");
+        before = candidate;
+    }
+    return before;
+}
 
 std::int32_t record_size(const program& prog)
 {
@@ -65,20 +179,25 @@ void release_object_record(object& ob)
 
 void enter_object(object& ob)
 {
+    if (obj_list)
+        note_before(*obj_list, &ob);
+    note_before(ob, nullptr);
     ob.next_all = std::exchange(obj_list, &ob);
     enter_object_name(ob);
 }
 
 void remove_object(object& ob)
 {
-    ptr32<object>* link = &obj_list;
-    while (*link && *link != &ob)
-        link = &(*link)->next_all;
-    if (!*link)
+    object* const before = object_before(ob);
+    ptr32<object>& link = before ? before->next_all : obj_list;
+    if (link != &ob)
         fatal_error("Failed to delete object.\n");
     if (next_object_to_scan == &ob)
         next_object_to_scan = ob.next_all;
-    *link = std::exchange(ob.next_all, nullptr);
+    if (ob.next_all)
+        note_before(*ob.next_all, before);
+    forget_before(ob);
+    link = std::exchange(ob.next_all, nullptr);
     remove_object_name(ob);
 }
 

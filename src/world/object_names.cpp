@@ -5,21 +5,23 @@
 #include "values/runtime_error.h"
 #include "values/string_hash.h"
 
-#include <array>
+#include <bit>
 #include <cstring>
-#include <new>
+#include <memory>
+#include <span>
 
 namespace corvane {
 namespace {
 
-constexpr int chain_count = 1024;
-constexpr int hashed_characters = 100;
+/// The chains at start-up. They double whenever the objects outnumber them, and a hash of the whole name chooses the
+/// chain, so that a lookup compares one or two objects however many there are.
+constexpr std::size_t first_chain_count = 1024;
 
 /// What the status report counts for each entry.
 constexpr int bytes_per_entry = sizeof(object) + sizeof(svalue);
 
-using chain_heads = std::array<ptr32<object>, chain_count>;
-chain_heads* object_name_table = nullptr;
+/// One block; the number of chains is a power of two.
+std::span<ptr32<object>> object_name_table;
 
 int entries = 0;
 
@@ -29,9 +31,45 @@ std::uint32_t probes = 0;
 std::uint32_t external_lookups = 0;
 std::uint32_t external_hits = 0;
 
+/// A name's chain among `count` of them.
+std::size_t chain_index(std::string_view name, std::size_t count)
+{
+    return static_cast<std::size_t>(hash_whole_text(name) >> (64 - std::countr_zero(count)));
+}
+
 ptr32<object>& chain_of(std::string_view name)
 {
-    return (*object_name_table)[hash_string16(name, hashed_characters) % chain_count];
+    return object_name_table[chain_index(name, object_name_table.size())];
+}
+
+/// Empty when memory is short.
+std::span<ptr32<object>> allocate_chains(std::size_t count)
+{
+    auto* const heads = static_cast<ptr32<object>*>(allocate_block(count * sizeof(ptr32<object>)));
+    if (!heads)
+        return {};
+    std::uninitialized_value_construct_n(heads, count);
+    return {heads, count};
+}
+
+/// An object of chain i goes to chain 2i or 2i + 1, in the same order as before. When memory is short the chains
+/// stay as they are, only longer.
+void double_chains()
+{
+    const std::span<ptr32<object>> doubled = allocate_chains(object_name_table.size() * 2);
+    if (doubled.empty())
+        return;
+    for (std::size_t index = 0; index < object_name_table.size(); ++index) {
+        ptr32<object>* ends[2] = {&doubled[2 * index], &doubled[2 * index + 1]};
+        for (object* ob = object_name_table[index]; ob;) {
+            ptr32<object>*& end = ends[chain_index(ob->c_name(), doubled.size()) & 1];
+            *end = ob;
+            end = &ob->next_name_hash;
+            ob = std::exchange(*end, nullptr);
+        }
+    }
+    free_block(object_name_table.data());
+    object_name_table = doubled;
 }
 
 bool has_name(const object& ob, std::string_view name)
@@ -63,13 +101,16 @@ bool is_clone_name(std::string_view name)
 
 void create_object_name_table()
 {
-    object_name_table = new (allocate_block_or_raise(sizeof(chain_heads))) chain_heads{};
+    object_name_table = allocate_chains(first_chain_count);
+    if (object_name_table.empty())
+        raise_out_of_memory();
 }
 
 void enter_object_name(object& ob)
 {
     put_first(chain_of(ob.c_name()), ob);
-    ++entries;
+    if (++entries > std::ssize(object_name_table))
+        double_chains();
 }
 
 void remove_object_name(object& ob)
@@ -108,11 +149,12 @@ object* lookup_object_name_counted(std::string_view name)
 
 int object_name_table_status(bool verbose)
 {
-    constexpr int table_bytes = sizeof(chain_heads);
+    const auto table_bytes = static_cast<int>(object_name_table.size_bytes());
     if (verbose) {
         add_message("\nObject name hash table status:\n");
         add_message("------------------------------\n");
-        add_message("Average hash chain length\t           %.2f\n", static_cast<double>(entries) / chain_count);
+        add_message("Average hash chain length\t           %.2f\n",
+                    static_cast<double>(entries) / static_cast<double>(object_name_table.size()));
         add_message("Searches/average search length       %u (%.2f)\n", lookups,
                     lookups == 0 ? 0.0 : static_cast<double>(probes) / lookups);
         add_message("External lookups succeeded (succeed) %u (%u)\n", external_lookups, external_hits);
@@ -123,7 +165,7 @@ int object_name_table_status(bool verbose)
 
 void gc_mark_object_name_table()
 {
-    gc_mark_block(object_name_table);
+    gc_mark_block(object_name_table.data());
 }
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 // Finding an object by its name: a hash table chained through the objects
 // themselves. No two entries have one name. What is found moves to the front of its chain.
+// The chains are one block, a power of two of them and never fewer than the objects.
 #pragma once
 
 #include "values/object_record.h"

@@ -98,6 +98,20 @@ class Reports(unittest.TestCase):
             self.assertIn("Memory reserved:\t\t\t   950000\n", status)
             self.assertRegex(status, r"call out:\t\t\t +0 +0 \(current length 0\)\n\t{5} -{8}\nTotal:\t{5} +\d+\n$")
 
+    def test_the_tables_overheads_are_their_real_sizes(self):
+        with Game({"thing.c": "int a;"}, ["-E10000000"]) as game:
+            user = game.connect()
+            self.assertEqual(user.run('for (i = 0; i < 3000; i++) clone_object("/thing");'), "")
+            self.assertEqual(user.run('a = ([]); for (i = 0; i < 9000; i++) a["/players/characters/" + i] = 1;'), "")
+            tables = user.command("status tables")
+            chain_length = float(re.search(r"Average hash chain length\t +(\d+\.\d\d)\n", tables).group(1))
+            chain_bytes = int(re.search(r"hash table overhead\t\t\t +(\d+)\n", tables).group(1))
+            self.assertLessEqual(chain_length, 1.0)
+            self.assertGreaterEqual(chain_bytes, 4 * 3000)
+            strings_line = re.search(r"Strings malloced\t\t +(\d+) +\d+ \+ (\d+) overhead\n", tables)
+            strings, overhead = map(int, strings_line.groups())
+            self.assertGreaterEqual(overhead - 6 * strings, 4 * strings)
+
     def test_the_other_topics(self):
         with Game({"idle.c": "f() {}"}) as game:
             user = game.connect()

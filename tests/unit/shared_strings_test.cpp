@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <set>
 
 namespace corvane {
@@ -40,18 +41,40 @@ TEST_F(SharedStrings, TextsThatDifferOnlyInTheMiddleStayApart)
     EXPECT_EQ(find_shared_string(around("")), last.get());
 }
 
-TEST_F(SharedStrings, ManyStringsAreFoundInTheFixedChains)
+TEST_F(SharedStrings, ManyTextsThatBeginAlikeAreFoundInAFewStepsEach)
 {
+    const auto text_of = [](std::size_t number) {
+        return "/players/characters/with/a/long/common/start/" + std::to_string(number);
+    };
+    const auto steps_since = [](string_searches before) {
+        const string_searches now = shared_string_searches();
+        return static_cast<double>(now.strings_looked_at - before.strings_looked_at) /
+               static_cast<double>(now.searches - before.searches);
+    };
     const int strings_at_first = (shared_string_overhead() - 16384) / 6;
+
     std::vector<shared_string> strings(100000);
+    string_searches before = shared_string_searches();
     for (std::size_t number = 0; number < strings.size(); ++number)
-        strings[number] = share_string(std::to_string(number));
-    EXPECT_EQ(shared_string_overhead(), 6 * (strings_at_first + 100000) + 16384);
+        strings[number] = share_string(text_of(number));
+    EXPECT_LT(steps_since(before), 1.0);
+
+    before = shared_string_searches();
     for (std::size_t number = 0; number < strings.size(); ++number) {
-        ASSERT_EQ(find_shared_string(std::to_string(number)), strings[number]);
+        ASSERT_EQ(share_string(text_of(number)), strings[number]);
         release_shared_string(strings[number]);
     }
-    EXPECT_EQ(shared_string_overhead(), 6 * strings_at_first + 16384);
+    EXPECT_LT(steps_since(before), 2.0);
+
+    // The overhead is the strings' links and counts, and the chain heads: a power of two, no fewer than the strings.
+    const int strings_now = strings_at_first + 100000;
+    const int chain_bytes = shared_string_overhead() - 6 * strings_now;
+    EXPECT_TRUE(std::has_single_bit(static_cast<unsigned>(chain_bytes)));
+    EXPECT_GE(chain_bytes, 4 * strings_now);
+
+    for (const shared_string string : strings)
+        release_shared_string(string);
+    EXPECT_EQ(shared_string_overhead(), 6 * strings_at_first + chain_bytes);
 }
 
 TEST_F(SharedStrings, ACountThatOverflowsMakesTheStringPermanent)

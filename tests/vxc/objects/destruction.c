@@ -1,3 +1,4 @@
+// options: -E10000000
 #include <test.h>
 
 object thing() {
@@ -93,4 +94,47 @@ void test_the_master_may_do_anything_to_the_object_first() {
     expect(find_object("/scratch/renamed"), 0);
     destruct_with_meddling(thing(), #'add_shadow);
     expect(catch(late_shadow->cover(thing())), 0);
+}
+
+/// The `count` objects from `newest` on, as the list of all objects links them.
+object *listed_from(object newest, int count) {
+    object *listed;
+    int i;
+    listed = allocate(count);
+    listed[0] = newest;
+    for (i = 1; i < count; i++)
+        listed[i] = debug_info(2, listed[i - 1]);
+    return listed;
+}
+
+void test_the_list_and_the_names_of_all_objects_hold_whatever_leaves_them() {
+    object *made, *left, older, *found;
+    string *names;
+    int i;
+    made = allocate(2000);
+    names = allocate(2000);
+    for (i = 0; i < 2000; i++)
+        names[i] = file_name(made[i] = thing());
+    older = debug_info(2, made[0]);
+    for (i = 0; i < 2000; i += 3)
+        destruct(made[i]);
+    for (i = 1; i < 1000; i += 3)
+        destruct(made[i]);
+    for (i = 1999; i >= 1000; i -= 3)
+        destruct(made[i]);
+    destruct(made[1997]);
+    left = ({});
+    for (i = 1999; i >= 0; i--)
+        if (made[i])
+            left += ({ made[i] });
+    expect(sizeof(left), 665);
+    expect(listed_from(left[0], sizeof(left)), left);
+    expect(debug_info(2, left[<1]), older);
+    found = ({});
+    for (i = 1999; i >= 0; i--)
+        if (find_object(names[i]))
+            found += ({ find_object(names[i]) });
+    expect(found, left);
+    for (i = 0; i < sizeof(left); i++)
+        destruct(left[i]);
 }

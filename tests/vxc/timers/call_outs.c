@@ -1,3 +1,4 @@
+// options: -E10000000
 #include <test.h>
 
 mixed *calls = ({});
@@ -69,4 +70,53 @@ void test_switching_the_heart_beat() {
     expect(({ set_heart_beat(5), set_heart_beat(1) }), ({ 1, 0 }));
     expect(heart_beat_info(), ({ this_object() }));
     expect(({ set_heart_beat(0), set_heart_beat(0) }), ({ 1, 0 }));
+}
+
+int due_later(mixed *left, mixed *right) { return left[2] > right[2]; }
+
+mixed *pending_here() {
+    mixed *pending, *calls;
+    int i;
+    pending = ({});
+    calls = call_out_info();
+    for (i = 0; i < sizeof(calls); i++)
+        if (calls[i][0] == this_object() && member_array(calls[i][1], ({ "soon", "later" })) >= 0)
+            pending += ({ calls[i] });
+    return pending;
+}
+
+void test_the_pending_calls_keep_their_order_however_they_are_made() {
+    int *delays, i, first;
+    mixed *wanted;
+    delays = ({ 0, -5, 1, 0x7fffffff, 5000, 0x7ffffffe, 0x7fffffff });
+    for (i = 1; i <= 60; i++)
+        delays += ({ 100 + i });
+    for (i = 60; i >= 1; i--)
+        delays += ({ 300 + i });
+    for (i = 0; i < 90; i++)
+        delays += ({ 100 + i * 7 % 250 });
+    wanted = ({});
+    for (i = 0; i < sizeof(delays); i++) {
+        call_out(i % 3 ? "soon" : "later", delays[i], i);
+        wanted = ({ ({ this_object(), i % 3 ? "soon" : "later", delays[i] < 1 ? 1 : delays[i], i }) }) + wanted;
+    }
+    // Sorted stably, so that of two due in the same second the later made comes first.
+    wanted = sort_array(wanted, "due_later");
+    expect(pending_here(), wanted);
+
+    for (i = 0; i < 30; i++) {
+        for (first = 0; wanted[first][1] != "later"; first++)
+            ;
+        expect(remove_call_out("later"), wanted[first][2]);
+        wanted = wanted[0..first - 1] + wanted[first + 1..];
+    }
+    call_out("later", 150, -1);
+    call_out("soon", 0x7fffffff, -2);
+    wanted = ({ ({ this_object(), "later", 150, -1 }), ({ this_object(), "soon", 0x7fffffff, -2 }) }) + wanted;
+    wanted = sort_array(wanted, "due_later");
+    expect(pending_here(), wanted);
+
+    while (remove_call_out("soon") >= 0 || remove_call_out("later") >= 0)
+        ;
+    expect(pending_here(), ({}));
 }
