@@ -91,6 +91,29 @@ struct loop_registers {
         return &variable.as_array()[index.payload];
     }
 
+    /// Whether the next instruction looks the variable's value up as a key: m[k], or m[k] as a place, with m a
+    /// variable of its own.
+    [[gnu::always_inline]] bool keys_mapping_next() const
+    {
+        if (*pc == OP_INDEX)
+            return sp->type == T_MAPPING;
+        if ((*pc != OP_PUSH_LOCAL_VARIABLE_LVALUE && *pc != OP_PUSH_IDENTIFIER_LVALUE) || pc[2] != OP_INDEX_LVALUE)
+            return false;
+        const svalue& container = *pc == OP_PUSH_LOCAL_VARIABLE_LVALUE ? fp[pc[1]] : current_variable_base[pc[1]];
+        return container.type == T_MAPPING;
+    }
+
+    /// A mapping knows its string keys as shared strings. When a variable that holds a string of its own is about to
+    /// be a key, the string is shared in the variable itself, so that the next lookups by that variable need not
+    /// find its text again. The variable's value stays what it was.
+    [[gnu::always_inline]] void share_if_key(svalue& variable)
+    {
+        if (variable.type == T_STRING && variable.subtype == STR_MALLOCED && keys_mapping_next()) {
+            save();
+            make_string_shared(variable);
+        }
+    }
+
     [[gnu::always_inline]] void push(svalue value) { *++sp = value; }
 
     /// In one store, because the processor cannot forward two narrow ones to the load that moves the value on.
