@@ -30,9 +30,11 @@ def compare_workload(name, rounds, repeats):
         user = game.connect()
         for _ in range(repeats):
             start = cpu_seconds(game.process)
-            user.run(f'rm("{RESULT}"); write_file("{RESULT}", sprintf("%O", "/{name}"->run({rounds})));')
+            output = user.run(f'write_file("{RESULT}", sprintf("%O", "/{name}"->run({rounds})));')
             ours.append(cpu_seconds(game.process) - start)
+            assert (game.mudlib / RESULT).exists(), f"{name} gave no result: {output}"
             result = game.read(RESULT)
+            (game.mudlib / RESULT).unlink()
             for lua, times in zip(LUAS, theirs):
                 lua_result, seconds = run_lua(lua, name, rounds)
                 times.append(seconds)
