@@ -109,14 +109,12 @@
         NEXT(on_stack);                        \
     } while (false)
 
-/// As READ, in one step with x[i] when that is what the variable is read for; a string that is to be a key is shared.
+/// As READ, in one step with x[i] when that is what the variable is read for.
 #define READ_OR_INDEX(variable)                       \
     do {                                              \
         place = &(variable);                          \
-        if (place->type != T_INT) {                   \
+        if (place->type != T_INT)                     \
             place = m.take_indexing_by_local(*place); \
-            m.share_if_key(*place);                   \
-        }                                             \
         READ(*place);                                 \
     } while (false)
 

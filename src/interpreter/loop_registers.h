@@ -103,17 +103,6 @@ struct loop_registers {
         return container.type == T_MAPPING;
     }
 
-    /// A mapping knows its string keys as shared strings. When a variable that holds a string of its own is about to
-    /// be a key, the string is shared in the variable itself, so that the next lookups by that variable need not
-    /// find its text again. The variable's value stays what it was.
-    [[gnu::always_inline]] void share_if_key(svalue& variable)
-    {
-        if (variable.type == T_STRING && variable.subtype == STR_MALLOCED && keys_mapping_next()) {
-            save();
-            make_string_shared(variable);
-        }
-    }
-
     [[gnu::always_inline]] void push(svalue value) { *++sp = value; }
 
     /// In one store, because the processor cannot forward two narrow ones to the load that moves the value on.
@@ -129,6 +118,10 @@ struct loop_registers {
     }
 
     /// Pushes what a variable or an item holds, when that is no number.
+    ///
+    /// A mapping knows its string keys as shared strings. When a string of the place's own is about to be a key, and
+    /// its text is shared already, the place takes the shared string instead, so that the next lookups by it need not
+    /// find the text again. Its value stays what it was.
     [[gnu::always_inline]] void push_fetched(svalue& place)
     {
         if (place.type == T_ARRAY) {
@@ -137,7 +130,9 @@ struct loop_registers {
         } else if (place.type == T_OBJECT && !place.as_object().destructed()) {
             reference_object(place.as_object());
             push(place);
-        } else if (place.type == T_STRING && place.subtype == STR_SHARED) {
+        } else if (place.type == T_STRING &&
+                   (place.subtype == STR_SHARED ||
+                    (place.subtype == STR_MALLOCED && keys_mapping_next() && take_shared_twin(place)))) {
             reference_shared_string(place.as_shared());
             push(place);
         } else if (place.type == T_STRING && place.subtype == STR_MALLOCED && ticks < -max_borrowing_distance &&
