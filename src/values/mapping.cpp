@@ -44,7 +44,7 @@ std::optional<svalue> existing_key(const svalue& key)
     return string ? std::optional{shared_string_value(string)} : std::nullopt;
 }
 
-svalue* find_stored_key(mapping& entries, svalue key)
+[[gnu::always_inline]] inline svalue* find_stored_key(mapping& entries, svalue key)
 {
     if (sorted_part& sorted = *entries.sorted_part; sorted.slot_count() > 0) {
         if (const auto slot = find_sorted_slot(sorted, key))
@@ -132,6 +132,8 @@ int mapping_size(const mapping& entries)
 
 svalue* find_mapping_entry(mapping& entries, const svalue& key)
 {
+    if (is_ready_key(key)) [[likely]]
+        return find_stored_key(entries, stored_key(key));
     const auto stored = existing_key(key);
     return stored ? find_stored_key(entries, *stored) : nullptr;
 }
