@@ -103,6 +103,17 @@ struct loop_registers {
         return container.type == T_MAPPING;
     }
 
+    /// Whether a value near the top of the stack has borrowed the text of `string` and waits to read it.
+    [[gnu::always_inline]] bool is_lent(const svalue& string) const
+    {
+        // Each instruction that a borrowed string waits across leaves at most one more value above it.
+        for (const svalue* slot = sp; slot >= value_stack && slot >= sp - max_borrowing_distance; --slot) {
+            if (slot->type == T_STRING && slot->subtype == STR_BORROWED && slot->payload == string.payload)
+                return true;
+        }
+        return false;
+    }
+
     [[gnu::always_inline]] void push(svalue value) { *++sp = value; }
 
     /// In one store, because the processor cannot forward two narrow ones to the load that moves the value on.
@@ -121,7 +132,7 @@ struct loop_registers {
     ///
     /// A mapping knows its string keys as shared strings. When a string of the place's own is about to be a key, and
     /// its text is shared already, the place takes the shared string instead, so that the next lookups by it need not
-    /// find the text again. Its value stays what it was.
+    /// find the text again. Its value stays what it was. Not while a borrowed copy still points at the old text.
     [[gnu::always_inline]] void push_fetched(svalue& place)
     {
         if (place.type == T_ARRAY) {
@@ -131,8 +142,8 @@ struct loop_registers {
             reference_object(place.as_object());
             push(place);
         } else if (place.type == T_STRING &&
-                   (place.subtype == STR_SHARED ||
-                    (place.subtype == STR_MALLOCED && keys_mapping_next() && take_shared_twin(place)))) {
+                   (place.subtype == STR_SHARED || (place.subtype == STR_MALLOCED && keys_mapping_next() &&
+                                                    !is_lent(place) && take_shared_twin(place)))) {
             reference_shared_string(place.as_shared());
             push(place);
         } else if (place.type == T_STRING && place.subtype == STR_MALLOCED && ticks < -max_borrowing_distance &&

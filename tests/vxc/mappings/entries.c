@@ -59,6 +59,10 @@ void test_a_key_made_at_run_time_stays_apart_from_what_made_it() {
     keys[0][1] = 'y';
     expect(({ key, keys[0], counts[keys[1]] }), ({ "xbc", "ayc", 4 }));
     expect(counts, ([ "abc" : 6, "new1" : 4 ]));
+    // The string is lent to == on the left while it is looked up on the right.
+    key = "ab" + anything("c");
+    counts = ([ "abc" : "abc" ]);
+    expect(({ key == counts[key], key }), ({ 1, "abc" }));
 }
 
 void test_widths() {
