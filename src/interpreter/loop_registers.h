@@ -20,6 +20,34 @@ namespace corvane {
            static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(container.as_array().size);
 }
 
+/// A mapping knows its string keys as shared strings. When a string of a place's own is about to be a key, and its
+/// text is shared already, the place takes the shared string instead, so that the next lookups by it need not find the
+/// text again; its value stays what it was. Not while a borrowed copy on the stack still points at the old text.
+/// True when the place holds the shared string now.
+///
+/// The next instruction is at `pc`, the top of the stack at `sp`. Out of line, so that the loop keeps its registers.
+[[gnu::noinline]] inline bool takes_shared_key(svalue& place, const code_byte* pc, const svalue* sp, svalue* fp)
+{
+    // m[k], or m[k] as a place with m a variable of its own.
+    if (*pc == OP_INDEX) {
+        if (sp->type != T_MAPPING)
+            return false;
+    } else if ((*pc == OP_PUSH_LOCAL_VARIABLE_LVALUE || *pc == OP_PUSH_IDENTIFIER_LVALUE) && pc[2] == OP_INDEX_LVALUE) {
+        const svalue& container = *pc == OP_PUSH_LOCAL_VARIABLE_LVALUE ? fp[pc[1]] : current_variable_base[pc[1]];
+        if (container.type != T_MAPPING)
+            return false;
+    } else {
+        return false;
+    }
+
+    // Each instruction that a borrowed string waits across leaves at most one more value above it.
+    for (const svalue* slot = sp; slot >= value_stack && slot >= sp - max_borrowing_distance; --slot) {
+        if (slot->type == T_STRING && slot->subtype == STR_BORROWED && slot->payload == place.payload)
+            return false;
+    }
+    return take_shared_twin(place);
+}
+
 struct loop_registers {
     const code_byte* pc;
     svalue* sp;
@@ -91,29 +119,6 @@ struct loop_registers {
         return &variable.as_array()[index.payload];
     }
 
-    /// Whether the next instruction looks the variable's value up as a key: m[k], or m[k] as a place, with m a
-    /// variable of its own.
-    [[gnu::always_inline]] bool keys_mapping_next() const
-    {
-        if (*pc == OP_INDEX)
-            return sp->type == T_MAPPING;
-        if ((*pc != OP_PUSH_LOCAL_VARIABLE_LVALUE && *pc != OP_PUSH_IDENTIFIER_LVALUE) || pc[2] != OP_INDEX_LVALUE)
-            return false;
-        const svalue& container = *pc == OP_PUSH_LOCAL_VARIABLE_LVALUE ? fp[pc[1]] : current_variable_base[pc[1]];
-        return container.type == T_MAPPING;
-    }
-
-    /// Whether a value near the top of the stack has borrowed the text of `string` and waits to read it.
-    [[gnu::always_inline]] bool is_lent(const svalue& string) const
-    {
-        // Each instruction that a borrowed string waits across leaves at most one more value above it.
-        for (const svalue* slot = sp; slot >= value_stack && slot >= sp - max_borrowing_distance; --slot) {
-            if (slot->type == T_STRING && slot->subtype == STR_BORROWED && slot->payload == string.payload)
-                return true;
-        }
-        return false;
-    }
-
     [[gnu::always_inline]] void push(svalue value) { *++sp = value; }
 
     /// In one store, because the processor cannot forward two narrow ones to the load that moves the value on.
@@ -128,11 +133,7 @@ struct loop_registers {
         push(shared_string_value(reference_shared_string((&*current_program->string_table)[index])));
     }
 
-    /// Pushes what a variable or an item holds, when that is no number.
-    ///
-    /// A mapping knows its string keys as shared strings. When a string of the place's own is about to be a key, and
-    /// its text is shared already, the place takes the shared string instead, so that the next lookups by it need not
-    /// find the text again. Its value stays what it was. Not while a borrowed copy still points at the old text.
+    /// Pushes what a variable or an item holds, when that is no number. A string may be shared on the way.
     [[gnu::always_inline]] void push_fetched(svalue& place)
     {
         if (place.type == T_ARRAY) {
@@ -141,9 +142,8 @@ struct loop_registers {
         } else if (place.type == T_OBJECT && !place.as_object().destructed()) {
             reference_object(place.as_object());
             push(place);
-        } else if (place.type == T_STRING &&
-                   (place.subtype == STR_SHARED || (place.subtype == STR_MALLOCED && keys_mapping_next() &&
-                                                    !is_lent(place) && take_shared_twin(place)))) {
+        } else if (place.type == T_STRING && (place.subtype == STR_SHARED ||
+                                              (place.subtype == STR_MALLOCED && takes_shared_key(place, pc, sp, fp)))) {
             reference_shared_string(place.as_shared());
             push(place);
         } else if (place.type == T_STRING && place.subtype == STR_MALLOCED && ticks < -max_borrowing_distance &&
