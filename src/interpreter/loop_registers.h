@@ -20,6 +20,12 @@ namespace corvane {
            static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(container.as_array().size);
 }
 
+/// Whether the next instruction may be one that indexes by the value about to be pushed. A first look, for the loop.
+[[gnu::always_inline]] inline bool may_index_next(const code_byte* pc)
+{
+    return *pc == OP_INDEX || *pc == OP_PUSH_LOCAL_VARIABLE_LVALUE || *pc == OP_PUSH_IDENTIFIER_LVALUE;
+}
+
 /// A mapping knows its string keys as shared strings. When a string of a place's own is about to be a key, and its
 /// text is shared already, the place takes the shared string instead, so that the next lookups by it need not find the
 /// text again; its value stays what it was. Not while a borrowed copy on the stack still points at the old text.
@@ -142,8 +148,9 @@ struct loop_registers {
         } else if (place.type == T_OBJECT && !place.as_object().destructed()) {
             reference_object(place.as_object());
             push(place);
-        } else if (place.type == T_STRING && (place.subtype == STR_SHARED ||
-                                              (place.subtype == STR_MALLOCED && takes_shared_key(place, pc, sp, fp)))) {
+        } else if (place.type == T_STRING &&
+                   (place.subtype == STR_SHARED ||
+                    (place.subtype == STR_MALLOCED && may_index_next(pc) && takes_shared_key(place, pc, sp, fp)))) {
             reference_shared_string(place.as_shared());
             push(place);
         } else if (place.type == T_STRING && place.subtype == STR_MALLOCED && ticks < -max_borrowing_distance &&
