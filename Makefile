@@ -1,7 +1,7 @@
 # The front door. Every target installs the packages it needs, then hands over to CMake.
 
 BUILD_PACKAGES := g++ cmake ninja-build bison libcrypt-dev libncurses-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev python3 tmux ed indent lua5.4
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev python3 tmux ed indent lua5.4 luajit
 LINT_PACKAGES := $(TEST_PACKAGES) clang-format clang-tidy
 FUZZ_PACKAGES := $(BUILD_PACKAGES) python3 clang libclang-rt-dev llvm
 

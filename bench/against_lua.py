@@ -1,4 +1,5 @@
-"""Each workload as a VXC program and as the Lua program with the same result, and the compilers on a like file."""
+"""Each workload as a VXC program and as the Lua program with the same result, run by Lua 5.4 and by LuaJIT with its
+compiler off; and the compilers on a like file."""
 import statistics
 import subprocess
 from pathlib import Path
@@ -7,30 +8,38 @@ from game import Game
 from timing import cpu_seconds, child_cpu_seconds
 
 WORKLOADS = Path(__file__).parent / "workloads"
-NAMES = "calls counting sieve words methods trees strings formatting callbacks".split()
+NAMES = """calls counting sieve words methods trees strings formatting callbacks commands say_to_room heart_beats
+player_stats sorting_names long_texts member_array regexp_lines save_restore recursion""".split()
+LUAS = (["lua5.4"], ["luajit", "-joff"])
 NO_LIMIT = "-E2000000000"
+# The result goes through a file, since a workload may change the command giver who would see it printed.
+RESULT = "scratch/result"
 
 
-def run_lua(name, rounds):
+def run_lua(lua, name, rounds):
     script = f"local run = dofile(arg[1]); local start = os.clock(); print(run({rounds}), os.clock() - start)"
-    output = subprocess.run(["lua5.4", "-", WORKLOADS / f"{name}.lua"], input=script, text=True, capture_output=True, check=True)
+    output = subprocess.run([*lua, "-", WORKLOADS / f"{name}.lua"], input=script, text=True, capture_output=True, check=True)
     result, seconds = output.stdout.split()
     return result, float(seconds)
 
 
 def compare_workload(name, rounds, repeats):
-    """The median times of VXC and of Lua. They take turns, so that a busy machine slows both."""
-    ours, theirs = [], []
+    """The median times of VXC and of each Lua. They take turns, so that a busy machine slows all alike."""
+    ours, theirs = [], [[] for _ in LUAS]
     with Game({f"{name}.c": (WORKLOADS / f"{name}.c").read_text()}, [NO_LIMIT]) as game:
         user = game.connect()
         for _ in range(repeats):
             start = cpu_seconds(game.process)
-            result = user.value(f'"/{name}"->run({rounds})')
+            output = user.run(f'write_file("{RESULT}", sprintf("%O", "/{name}"->run({rounds})));')
             ours.append(cpu_seconds(game.process) - start)
-            lua_result, seconds = run_lua(name, rounds)
-            theirs.append(seconds)
-            assert result == lua_result, f"{name}: VXC gives {result}, Lua {lua_result}"
-    return statistics.median(ours), statistics.median(theirs)
+            assert (game.mudlib / RESULT).exists(), f"{name} gave no result: {output}"
+            result = game.read(RESULT)
+            (game.mudlib / RESULT).unlink()
+            for lua, times in zip(LUAS, theirs):
+                lua_result, seconds = run_lua(lua, name, rounds)
+                times.append(seconds)
+                assert result == lua_result, f"{name}: VXC gives {result}, {lua[0]} {lua_result}"
+    return statistics.median(ours), *map(statistics.median, theirs)
 
 
 VXC_FUNCTION = """int f{n}(int a, int b) {{
@@ -78,12 +87,14 @@ def compare_compilers(repeats):
 
 
 def report(rounds, repeats, names):
-    def row(name, ours, theirs):
-        print(f"| {name} | {ours * 1000:.1f} | {theirs * 1000:.1f} | {ours / theirs:.2f} |", flush=True)
-        return ours / theirs
+    def row(name, ours, *theirs):
+        cells = "".join(f" {time * 1000:.1f} | {ours / time:.2f} |" for time in theirs)
+        print(f"| {name} | {ours * 1000:.1f} |{cells}", flush=True)
+        return [ours / time for time in theirs]
 
-    print("| workload | VXC, ms | Lua, ms | ratio |\n|---|--:|--:|--:|")
+    print("| workload | VXC, ms | Lua, ms | ratio | LuaJIT -joff, ms | ratio |\n|---|--:|--:|--:|--:|--:|")
     ratios = [row(name, *compare_workload(name, rounds, repeats)) for name in names or NAMES]
-    print(f"| **geometric mean** | | | **{statistics.geometric_mean(ratios):.2f}** |")
+    means = "".join(f" | **{statistics.geometric_mean(column):.2f}** |" for column in zip(*ratios))
+    print(f"| **geometric mean** | |{means}")
     if not names:
         row("compiling 10,000 lines", *compare_compilers(repeats * 3))

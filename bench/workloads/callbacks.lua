@@ -14,7 +14,7 @@ end
 
 local function is_less(left, right) return left < right end
 local function tripled(n) return n * 3 end
-local function is_odd(n) return n & 1 == 1 end
+local function is_odd(n) return n % 2 == 1 end
 
 return function(rounds)
   local numbers, seed, sum = {}, 0, 0
@@ -25,7 +25,7 @@ return function(rounds)
     end
     local result = filter(map(numbers, tripled), is_odd)
     table.sort(result, is_less)
-    sum = sum + result[1] + result[#result // 2 + 1]
+    sum = sum + result[1] + result[math.floor(#result / 2) + 1]
   end
   return sum
 end

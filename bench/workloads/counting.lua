@@ -1,5 +1,5 @@
 return function(rounds)
   local sum = 0
-  for i = 0, rounds * 200000 - 1 do sum = (sum + i * 3 + (i & 7)) % 1000003 end
+  for i = 0, rounds * 200000 - 1 do sum = (sum + i * 3 + i % 8) % 1000003 end
   return sum
 end

@@ -8,7 +8,7 @@ return function(rounds)
     sum = sum + #words + #line:sub(6, 15)
     local amount, name = line:match("^give_(%d+)_(.-)_to")
     if amount then sum = sum + tonumber(amount) % 7 + #name end
-    for j = 1, 10 do sum = sum + (line:byte(j) & 1) end
+    for j = 1, 10 do sum = sum + line:byte(j) % 2 end
   end
   return sum
 end

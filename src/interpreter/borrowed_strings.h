@@ -28,21 +28,35 @@ inline constexpr auto harmless_instructions = [] {
     for (const instruction code : {OP_CLIT, OP_NCLIT, OP_CSTRING0, OP_LOCAL, OP_IDENTIFIER,
                                    OP_PUSH_LOCAL_VARIABLE_LVALUE, OP_PUSH_IDENTIFIER_LVALUE})
         table[code] = {2, 0};
-    for (const instruction code : {OP_STRLEN, OP_STRINGP, OP_NOT})
+    for (const instruction code : {OP_STRLEN, OP_STRINGP, OP_NOT, OP_LOWER_CASE})
         table[code] = {1, 1};
-    for (const instruction code : {OP_ADD, OP_SUBTRACT, OP_EQ, OP_NE, OP_LT, OP_GT, OP_LE, OP_GE, OP_INDEX, OP_RINDEX,
-                                   OP_INDEX_LVALUE, OP_EXTRACT2, OP_EXPLODE})
+    for (const instruction code :
+         {OP_ADD, OP_SUBTRACT, OP_EQ, OP_NE, OP_LT, OP_GT, OP_LE, OP_GE, OP_INDEX, OP_RINDEX, OP_INDEX_LVALUE,
+          OP_EXTRACT2, OP_EXPLODE, OP_IMPLODE, OP_MEMBER, OP_MEMBER_ARRAY, OP_REGEXP})
         table[code] = {1, 2};
     table[OP_RANGE] = {1, 3};
     return table;
 }();
+
+/// The same for the instructions behind the escape byte, by their second byte.
+inline constexpr auto harmless_escaped_instructions = [] {
+    std::array<harmless_instruction, first_escaped_instruction> table{};
+    static_assert(OP_STRSTR >= first_escaped_instruction);
+    table[OP_STRSTR - first_escaped_instruction] = {2, 3};
+    return table;
+}();
+
+[[gnu::always_inline]] inline harmless_instruction harmlessness_of(const code_byte* code)
+{
+    return *code == OP_ESCAPE ? harmless_escaped_instructions[code[1]] : harmless_instructions[*code];
+}
 
 /// Whether the code at `next` is done with the string that is about to be pushed before anything can change it.
 [[gnu::always_inline]] inline bool may_borrow_string(const code_byte* next)
 {
     int values_above = 0;
     for (int distance = 0; distance < max_borrowing_distance; ++distance) {
-        const harmless_instruction step = harmless_instructions[*next];
+        const harmless_instruction step = harmlessness_of(next);
         if (step.length == 0 || step.operands > values_above)
             return step.length != 0;
         // + and - on arrays and mappings may empty, clean or share what their operands hold.

@@ -91,6 +91,7 @@ svalue& virtual_variable(int index)
 #include "compiler/instruction_list.def"
 #define SHORT_CUT(id) tables.with_place[OP_##id] = &&with_place_##id
         SHORT_CUT(ASSIGN), SHORT_CUT(VOID_ASSIGN), SHORT_CUT(VOID_ADD_EQ), SHORT_CUT(INDEX_LVALUE);
+        SHORT_CUT(ADD_EQ), SHORT_CUT(SUBTRACT_EQ);
         SHORT_CUT(INC), SHORT_CUT(DEC), SHORT_CUT(PRE_INC), SHORT_CUT(PRE_DEC), SHORT_CUT(POST_INC), SHORT_CUT(POST_DEC);
         tables.on_stack[OP_SIZEOF] = &&on_stack_SIZEOF;
     }
@@ -227,6 +228,18 @@ svalue& virtual_variable(int index)
             goto push_place;
         place->payload = wrapping_add(place->payload, m.sp--->payload);
         NEXT(on_stack);
+
+    WITH_NUMBER_AT_PLACE(ADD_EQ)
+        if (m.sp->type != T_INT)
+            goto push_place;
+        number = place->payload = wrapping_add(place->payload, m.sp--->payload);
+        NEXT(with_number);
+
+    WITH_NUMBER_AT_PLACE(SUBTRACT_EQ)
+        if (m.sp->type != T_INT)
+            goto push_place;
+        number = place->payload = wrapping_subtract(place->payload, m.sp--->payload);
+        NEXT(with_number);
 
     WITH_NUMBER_AT_PLACE(INC) place->payload = wrapping_add(place->payload, 1); NEXT(on_stack);
     WITH_NUMBER_AT_PLACE(DEC) place->payload = wrapping_add(place->payload, -1); NEXT(on_stack);

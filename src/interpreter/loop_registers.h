@@ -20,6 +20,40 @@ namespace corvane {
            static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(container.as_array().size);
 }
 
+/// Whether the next instruction may be one that indexes by the value about to be pushed. A first look, for the loop.
+[[gnu::always_inline]] inline bool may_index_next(const code_byte* pc)
+{
+    return *pc == OP_INDEX || *pc == OP_PUSH_LOCAL_VARIABLE_LVALUE || *pc == OP_PUSH_IDENTIFIER_LVALUE;
+}
+
+/// A mapping knows its string keys as shared strings. When a string of a place's own is about to be a key, and its
+/// text is shared already, the place takes the shared string instead, so that the next lookups by it need not find the
+/// text again; its value stays what it was. Not while a borrowed copy on the stack still points at the old text.
+/// True when the place holds the shared string now.
+///
+/// The next instruction is at `pc`, the top of the stack at `sp`. Out of line, so that the loop keeps its registers.
+[[gnu::noinline]] inline bool takes_shared_key(svalue& place, const code_byte* pc, const svalue* sp, svalue* fp)
+{
+    // m[k], or m[k] as a place with m a variable of its own.
+    if (*pc == OP_INDEX) {
+        if (sp->type != T_MAPPING)
+            return false;
+    } else if ((*pc == OP_PUSH_LOCAL_VARIABLE_LVALUE || *pc == OP_PUSH_IDENTIFIER_LVALUE) && pc[2] == OP_INDEX_LVALUE) {
+        const svalue& container = *pc == OP_PUSH_LOCAL_VARIABLE_LVALUE ? fp[pc[1]] : current_variable_base[pc[1]];
+        if (container.type != T_MAPPING)
+            return false;
+    } else {
+        return false;
+    }
+
+    // Each instruction that a borrowed string waits across leaves at most one more value above it.
+    for (const svalue* slot = sp; slot >= value_stack && slot >= sp - max_borrowing_distance; --slot) {
+        if (slot->type == T_STRING && slot->subtype == STR_BORROWED && slot->payload == place.payload)
+            return false;
+    }
+    return take_shared_twin(place);
+}
+
 struct loop_registers {
     const code_byte* pc;
     svalue* sp;
@@ -105,7 +139,7 @@ struct loop_registers {
         push(shared_string_value(reference_shared_string((&*current_program->string_table)[index])));
     }
 
-    /// Pushes what a variable or an item holds, when that is no number.
+    /// Pushes what a variable or an item holds, when that is no number. A string may be shared on the way.
     [[gnu::always_inline]] void push_fetched(svalue& place)
     {
         if (place.type == T_ARRAY) {
@@ -114,7 +148,9 @@ struct loop_registers {
         } else if (place.type == T_OBJECT && !place.as_object().destructed()) {
             reference_object(place.as_object());
             push(place);
-        } else if (place.type == T_STRING && place.subtype == STR_SHARED) {
+        } else if (place.type == T_STRING &&
+                   (place.subtype == STR_SHARED ||
+                    (place.subtype == STR_MALLOCED && may_index_next(pc) && takes_shared_key(place, pc, sp, fp)))) {
             reference_shared_string(place.as_shared());
             push(place);
         } else if (place.type == T_STRING && place.subtype == STR_MALLOCED && ticks < -max_borrowing_distance &&

@@ -42,7 +42,41 @@ free_node& leftmost(free_node& subtree)
     return *node;
 }
 
+/// The node before or after this one in the order of sizes, on that side; null at the end.
+const free_node* neighbour(const free_node& node, int side)
+{
+    if (const free_node* nearer = child(node, side)) {
+        while (const free_node* const further = child(*nearer, opposite(side)))
+            nearer = further;
+        return nearer;
+    }
+    const free_node* from = &node;
+    for (const free_node* up = node.parent.get(); up; from = up, up = up->parent.get()) {
+        if (child(*up, opposite(side)) == from)
+            return up;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool free_tree::replace(free_node& node, free_node& moved, std::int32_t size)
+{
+    // Only the neighbour towards which the size moves can be passed.
+    const std::int32_t old_size = node.size.get();
+    const free_node* const passed = size < old_size ? neighbour(node, left) : neighbour(node, right);
+    if (passed && (size < old_size ? passed->size.get() > size : passed->size.get() < size))
+        return false;
+
+    if (&moved != &node) {
+        put_in_place_of(node, &moved);
+        attach(moved, left, child(node, left));
+        attach(moved, right, child(node, right));
+        moved.balance.set(node.balance.get());
+    }
+    moved.size.set(size);
+    return true;
+}
 
 free_node* free_tree::find_at_least(std::int32_t size) const
 {

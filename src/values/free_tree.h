@@ -24,6 +24,10 @@ public:
     void insert(free_node& node, std::int32_t size);
     void remove(free_node& node);
 
+    /// Puts `moved` where `node` stands, with a new size, if the order allows it there: that saves a removal and an
+    /// insertion when a block shrinks or grows. The tree keeps its shape. False, and nothing done, when it does not.
+    bool replace(free_node& node, free_node& moved, std::int32_t size);
+
     /// The smallest block of at least `size`; of equal ones, that nearest the root. Null when there is none.
     free_node* find_at_least(std::int32_t size) const;
 

@@ -25,40 +25,72 @@ hidden_word& boundary_tag_below(heap_block* block)
     return *reinterpret_cast<hidden_word*>(block - 1);
 }
 
-/// Makes a free block of memory whose neighbours are both in use.
-void list_as_free(heap_block& block, std::uint32_t words)
+bool is_in_tree(std::uint32_t words)
+{
+    return words >= smallest_tree_words;
+}
+
+/// Makes a free block of memory whose neighbours are both in use; it is not yet in the tree.
+void mark_as_free(heap_block& block, std::uint32_t words)
 {
     // In a crumb of one word the tag is the header, which therefore comes last.
     boundary_tag_below(&block + words).set(static_cast<std::int32_t>(words));
     block.header = words | prev_in_use_bit;
     block.above()->clear(prev_in_use_bit);
     large_blocks_free.add(block.bytes());
-    if (words >= smallest_tree_words)
+}
+
+void list_as_free(heap_block& block, std::uint32_t words)
+{
+    mark_as_free(block, words);
+    if (is_in_tree(words))
         large_free_tree.insert(node_of(block), static_cast<std::int32_t>(words));
 }
 
 void unlist(heap_block& block)
 {
     large_blocks_free.remove(block.bytes());
-    if (block.words() >= smallest_tree_words)
+    if (is_in_tree(block.words()))
         large_free_tree.remove(node_of(block));
+}
+
+/// Lets the free block `replacement` of `words` words, which overlaps `old`, take its place in the tree, if it can.
+/// Either way `old` is no longer free, and `replacement` is not yet.
+bool hand_over_place(heap_block& old, heap_block& replacement, std::uint32_t words)
+{
+    if (!is_in_tree(old.words()) || !is_in_tree(words) ||
+        !large_free_tree.replace(node_of(old), node_of(replacement), static_cast<std::int32_t>(words))) {
+        unlist(old);
+        return false;
+    }
+    large_blocks_free.remove(old.bytes());
+    return true;
 }
 
 heap_block& merge_into_free_space(heap_block& block)
 {
     heap_block* start = &block;
     heap_block* end = block.above();
-    if (!end->has(in_use_bit)) {
-        unlist(*end);
-        end = end->above();
-    }
-    if (!block.has(prev_in_use_bit)) {
-        start -= boundary_tag_below(start).get() & block_size_mask;
-        unlist(*start);
-    }
+    heap_block* const above = end->has(in_use_bit) ? nullptr : end;
+    heap_block* below = nullptr;
+    if (above)
+        end = above->above();
+    if (!block.has(prev_in_use_bit))
+        start = below = start - (boundary_tag_below(start).get() & block_size_mask);
+
+    // The merged block may stand in the tree where a free neighbour stood, the one below by preference, which is
+    // then where it was.
+    const auto words = static_cast<std::uint32_t>(end - start);
+    heap_block* const kept = below ? below : above;
+    if (below && above)
+        unlist(*above);
+    const bool listed = kept && hand_over_place(*kept, *start, words);
 
     const std::size_t freed_bytes = payload_size(block.payload());
-    list_as_free(*start, static_cast<std::uint32_t>(end - start));
+    if (listed)
+        mark_as_free(*start, words);
+    else
+        list_as_free(*start, words);
     poison(block.payload(), freed_bytes);
     return *start;
 }
@@ -67,14 +99,21 @@ heap_block& merge_into_free_space(heap_block& block)
 heap_block* take(heap_block& block, std::uint32_t words)
 {
     const std::uint32_t rest = block.words() - words;
-    unlist(block);
+    heap_block& above = *(&block + words);
+    bool rest_listed = false;
+    if (rest > 0)
+        rest_listed = hand_over_place(block, above, rest);
+    else
+        unlist(block);
     unpoison(&block, (words + 1) * word_size);
 
     block.header = words | in_use_bit | prev_in_use_bit | gc_mark_bit | gc_freeable_bit;
-    if (rest > 0)
-        list_as_free(*block.above(), rest);
+    if (rest_listed)
+        mark_as_free(above, rest);
+    else if (rest > 0)
+        list_as_free(above, rest);
     else
-        block.above()->set(prev_in_use_bit);
+        above.set(prev_in_use_bit);
     large_blocks_in_use.add(block.bytes());
     return &block;
 }

@@ -44,7 +44,7 @@ std::optional<svalue> existing_key(const svalue& key)
     return string ? std::optional{shared_string_value(string)} : std::nullopt;
 }
 
-svalue* find_stored_key(mapping& entries, svalue key)
+[[gnu::always_inline]] inline svalue* find_stored_key(mapping& entries, svalue key)
 {
     if (sorted_part& sorted = *entries.sorted_part; sorted.slot_count() > 0) {
         if (const auto slot = find_sorted_slot(sorted, key))
@@ -132,19 +132,24 @@ int mapping_size(const mapping& entries)
 
 svalue* find_mapping_entry(mapping& entries, const svalue& key)
 {
+    if (is_ready_key(key)) [[likely]]
+        return find_stored_key(entries, stored_key(key));
     const auto stored = existing_key(key);
     return stored ? find_stored_key(entries, *stored) : nullptr;
 }
 
 svalue* insert_mapping_entry(mapping& entries, const svalue& key)
 {
-    if (svalue* const values = find_mapping_entry(entries, key))
+    if (key.type == T_LVALUE)
+        return insert_mapping_entry(entries, owned_value{copy_value(key)}.get());
+
+    // A text that is no shared string is no key of any mapping; one that is needs finding only once.
+    const auto stored = existing_key(key);
+    if (!stored)
+        return add_hash_entry(entries, owned_value{shared_string_value(share_string_or_raise(key.text()))}.get());
+    if (svalue* const values = find_stored_key(entries, *stored))
         return values;
-    if (is_ready_key(key))
-        return add_hash_entry(entries, stored_key(key));
-    const owned_value readier{key.type == T_LVALUE ? copy_value(key)
-                                                   : shared_string_value(share_string_or_raise(key.text()))};
-    return insert_mapping_entry(entries, readier.get());
+    return add_hash_entry(entries, *stored);
 }
 
 svalue take_mapping_key(mapping& entries, const svalue& key)

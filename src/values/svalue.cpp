@@ -136,6 +136,14 @@ shared_string make_string_shared(svalue& string)
     return string.as_shared();
 }
 
+bool take_shared_twin(svalue& string)
+{
+    const shared_string twin = find_shared_string(string.text());
+    if (twin)
+        release_value(std::exchange(string, shared_string_value(reference_shared_string(twin))));
+    return static_cast<bool>(twin);
+}
+
 bool is_destructed_object(const svalue& value)
 {
     return value.type == T_OBJECT && value.as_object().destructed();

@@ -187,6 +187,10 @@ void move_value(svalue& place, svalue value);
 /// Turns a string value of any kind into a shared one, in place. Raises when memory is short.
 shared_string make_string_shared(svalue& string);
 
+/// A string of its own whose text is shared already gives up its text for a reference to the shared one. False when
+/// there is none.
+bool take_shared_twin(svalue& string);
+
 bool is_destructed_object(const svalue& value);
 
 /// Makes `place` the number 0 when it holds a destructed object.

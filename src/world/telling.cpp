@@ -108,6 +108,14 @@ void tell_object(object& ob, std::string_view text)
     }
 }
 
+void tell_object(object& ob, shared_string text)
+{
+    if (ob.destructed() || ob.interactive)
+        return tell_object(ob, text.view());
+    push_value(shared_string_value(reference_shared_string(text)));
+    apply_function("catch_tell", ob, 1);
+}
+
 void print_value_to_command_giver(const svalue& value)
 {
     switch (value.type) {

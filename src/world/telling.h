@@ -18,6 +18,9 @@ bool interactive_catch_tell(object& ob, std::string_view text);
 /// Sends `text` to `ob`, connected or not, unless it is destructed.
 void tell_object(object& ob, std::string_view text);
 
+/// As tell_object, for a shared string that catch_tell gets as it is, with a reference of its own.
+void tell_object(object& ob, shared_string text);
+
 /// Sends the short text of `value` to the command giver.
 void print_value_to_command_giver(const svalue& value);
 

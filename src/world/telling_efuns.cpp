@@ -35,13 +35,20 @@ public:
             add(*ob);
     }
 
-    /// A string is told as text; an array goes to catch_msg, together with its `origin`.
+    /// A string is told as text, shared once for all who hear it; an array goes to catch_msg, together with its
+    /// `origin`.
     void deliver(const svalue& message, object& origin) const
     {
+        if (message.type == T_STRING && !receivers_.empty()) {
+            const owned_value text{message.subtype == STR_SHARED
+                                       ? copy_value(message)
+                                       : shared_string_value(share_string_or_raise(message.text()))};
+            for (object* const receiver : receivers_)
+                tell_object(*receiver, text.get().as_shared());
+            return;
+        }
         for (object* const receiver : receivers_) {
-            if (message.type == T_STRING) {
-                tell_object(*receiver, message.text());
-            } else if (!receiver->destructed()) {
+            if (!receiver->destructed()) {
                 push_value_copy(message);
                 push_value(new_object_value(&origin));
                 apply_function("catch_msg", *receiver, 2);

@@ -35,6 +35,18 @@ int ticks_of(closure work, mixed *arguments) {
     return before - get_eval_cost();
 }
 
+mixed take_away(mixed x, mixed y) { x -= y; return x; }
+mixed add_on(mixed x, mixed y) { y = x += y; return y; }
+
+// Numbers go a shorter way than other values, at the same cost.
+test_compound_assignments_of_numbers() {
+    expect(({ take_away(5, 7), take_away(-2147483647 - 1, 1), add_on(2147483647, 1), add_on(2, 3) }),
+           ({ -2, 2147483647, -2147483647 - 1, 5 }));
+    expect(({ take_away(5.0, 7.0), add_on("a", "b") }), ({ -2.0, "ab" }));
+    expect(ticks_of(#'take_away, ({ 5, 7 })), ticks_of(#'take_away, ({ 5.0, 7.0 })));
+    expect(ticks_of(#'add_on, ({ 2, 3 })), ticks_of(#'add_on, ({ "a", "b" })));
+}
+
 // Work of each kind, on operands of about that many thousand items.
 mixed *bulk_work(int thousands) {
     mixed *numbers, *rows;

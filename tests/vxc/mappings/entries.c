@@ -44,6 +44,27 @@ void test_delete_and_enter_again() {
     expect(copy_mapping(kept), ([ 1 : "number", just_above_one() : "next float", "1" : "again" ]));
 }
 
+// A string made at run time is a key by its text, in a variable or an item, and the variable stays its own.
+void test_a_key_made_at_run_time_stays_apart_from_what_made_it() {
+    mapping counts;
+    string key, *keys;
+    counts = ([ "abc" : 1 ]);
+    key = "ab" + anything("c");
+    keys = ({ key + "", "new" + anything(1) });
+    expect(({ counts[key], member(counts, key) }), ({ 1, 1 }));
+    counts[key] += 2;
+    counts[keys[0]] += 3;
+    counts[keys[1]] += 4;
+    key[0] = 'x';
+    keys[0][1] = 'y';
+    expect(({ key, keys[0], counts[keys[1]] }), ({ "xbc", "ayc", 4 }));
+    expect(counts, ([ "abc" : 6, "new1" : 4 ]));
+    // The string is lent to == on the left while it is looked up on the right.
+    key = "ab" + anything("c");
+    counts = ([ "abc" : "abc" ]);
+    expect(({ key == counts[key], key }), ({ 1, "abc" }));
+}
+
 void test_widths() {
     mapping wide, empty;
     wide = ([ "k" : 1; 2 ]);

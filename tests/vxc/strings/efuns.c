@@ -15,6 +15,18 @@ void test_strstr() {
     expect_error(catch(strstr("a", "a", anything(""))), "Bad argument 3 to strstr()");
 }
 
+// Strings of their own, in variables, are read where they are, and stay as they were.
+void test_efuns_that_read_a_string_of_a_variable() {
+    string text, part, *lines;
+    text = "Abcab" + anything("");
+    part = "ab" + anything("");
+    lines = ({ text, part });
+    expect(({ strstr(text, part), strstr(text, part, 1), member(lines, part), member_array(text, lines) }),
+           ({ 3, 3, 1, 0 }));
+    expect(({ lower_case(text), implode(lines, part), regexp(lines, part), text, part }),
+           ({ "abcab", "Abcababab", ({ "Abcab", "ab" }), "Abcab", "ab" }));
+}
+
 void test_member() {
     mixed *items;
     object gone;

@@ -45,6 +45,25 @@ void test_a_listener_may_move_or_destruct_the_next() {
     expect_error(catch(bob->act(#'tell_room, ({ cave, "boom" }))), "on purpose");
 }
 
+// Everybody hears the same text, whatever a listener before them did with theirs.
+void test_a_listener_changes_only_its_own_text() {
+    object room, *listeners;
+    int i;
+    room = load_source("");
+    listeners = allocate(3);
+    for (i = 0; i < 3; i++) {
+        listeners[i] = load_source("string heard; void catch_tell(string text) { heard = text; text[0] = 'X'; }\n"
+                                   "string query_heard() { return heard; }\n"
+                                   "void enter(object room) { enable_commands(); move_object(this_object(), room); }\n"
+                                   "void speak(string text) { say(text); }\n");
+        listeners[i]->enter(room);
+    }
+    tell_room(room, "boom " + sizeof(listeners));
+    listeners[0]->speak("hush " + sizeof(listeners));
+    expect(({ listeners[0]->query_heard(), listeners[1]->query_heard(), listeners[2]->query_heard() }),
+           ({ "boom 3", "hush 3", "hush 3" }));
+}
+
 void test_write_and_tell_object_reach_catch_tell() {
     set_scene();
     tell_object(thing("rock"), "psst");
