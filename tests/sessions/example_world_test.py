@@ -71,7 +71,7 @@ class ExampleWorld(unittest.TestCase):
             ann.expect("Bob says: hello\n")
             self.assertIn("Say what?", type_line(bob, "say \033[2J"))
             self.assertIn("You take a lantern.", type_line(bob, "get lantern"))
-            self.assertIn("Here: an owl.", type_line(bob, "e"))
+            self.assertIn("Here: an owl, a jar, 57 coins.", type_line(bob, "e"))
             self.assertIn("You cannot take that.", type_line(bob, "get owl"))
             ann.send("shutdown")
             self.assertEqual(game.wait(), 0)
@@ -127,8 +127,39 @@ class ExampleWorld(unittest.TestCase):
             ann.expect("Error in loading object")
 
             ann.send('ed /room/cellar.c\n2s/ }/; }/\nx\nupdate /room/cellar')
-            ann.expect("Updated.")
+            ann.expect("Updated /room/cellar.")
             ann.send('ed /room/hall.c\n/add_exit/a\n    add_exit("down", "/room/cellar");\n.\nx\nupdate /room/hall')
-            ann.expect("Updated.")
+            ann.expect("Updated /room/hall.")
             ann.send("down")
             ann.expect("The cellar\nDamp.")
+
+    def test_an_object_saves_only_to_the_file_of_its_own_name_under_data(self):
+        attempts = [
+            ('mkdir("/data/room")', "1"),
+            ('mkdir("/data/obj")', "0"),
+            ('save_object("/data/room/probe")', "0"),
+            ('save_object("/data//room/./probe")', "0"),
+            ('restore_object("/data/room/probe")', "1"),
+            ('save_object("/data/room/hall")', '"*Illegal use of save_object()|"'),
+            ('save_object("/data/room/../room/hall")', '"*Illegal use of save_object()|"'),
+            ('save_object("/data/probe")', '"*Illegal use of save_object()|"'),
+            ('save_object("/save/probe")', '"*Illegal use of save_object()|"'),
+            ('save_object("/room/probe")', '"*Illegal use of save_object()|"'),
+            ('save_object("/log/probe")', '"*Illegal use of save_object()|"'),
+            ('write_file("/data/room/probe.o", "aim 1\\n")', "0"),
+            ('rm("/data/room/probe.o")', "0"),
+            ('restore_object("/save/ann")', '"*Illegal use of restore_object()|"'),
+        ]
+        # Each line prints what the attempt answers, or its error, with "|" for a newline.
+        probe = 'inherit "/std/room";\nstring kept = "star";\nvoid create() {\n    mixed result;\n'
+        for attempt, _ in attempts:
+            probe += f'    write(implode(explode(sprintf("%O", catch(result = {attempt}) || result), "\\n"), "|") + "\\n");\n'
+        probe += "}\n"
+        with Game({"room/probe.c": probe}, mudlib=EXAMPLE) as game:
+            ann, _ = log_on(game, 1, "ann", "orion7")
+            answers = type_line(ann, "update /room/probe").split("\n")[: len(attempts)]
+            for (attempt, wanted), answer in zip(attempts, answers):
+                with self.subTest(attempt):
+                    self.assertEqual(answer, wanted)
+            self.assertEqual(game.read("data/room/probe.o"), '#0:0\nkept "star"\n')
+            self.assertIn("password_hash", game.read("save/ann.o"))
