@@ -163,3 +163,115 @@ class ExampleWorld(unittest.TestCase):
                     self.assertEqual(answer, wanted)
             self.assertEqual(game.read("data/room/probe.o"), '#0:0\nkept "star"\n')
             self.assertIn("password_hash", game.read("save/ann.o"))
+
+    def test_what_players_carry_and_rooms_keep_survives_quitting_and_a_restart(self):
+        with Game(mudlib=EXAMPLE) as game:
+            ann, _ = log_on(game, 1, "ann", "orion7")
+            for command in "get lantern", "light", "e", "get coins", "get jar", "label jar moths", "w", "u":
+                type_line(ann, command)
+            self.assertIn("creaks round to venus", type_line(ann, "aim telescope at venus"))
+            carried = 'You carry a jar labelled "moths", 57 coins, a lantern.'
+            self.assertIn(carried, type_line(ann, "inventory"))
+            type_line(ann, "quit", "Goodbye.")
+            ann, greeting = log_on(game, 1, "ann", "orion7", is_new=False)
+            self.assertIn("aimed at venus", greeting)
+            self.assertIn(carried, type_line(ann, "inventory"))
+            ann.send("shutdown")
+            self.assertEqual(game.wait(), 0)
+
+            game.lines[1].hang_up()
+            game.lines[1].plug_in()
+            game.start()
+            ann, greeting = log_on(game, 1, "ann", "orion7", is_new=False)
+            self.assertIn("aimed at venus", greeting)
+            self.assertIn(carried, type_line(ann, "inventory"))
+            self.assertIn("You blow the lantern out.", type_line(ann, "light"))
+            type_line(ann, "d")
+            self.assertIn("You drop 57 coins.", type_line(ann, "drop coins"))
+            self.assertIn("You conjure up a coin.", type_line(ann, "clone /obj/coins"))
+            self.assertIn("You take 58 coins.", type_line(ann, "get coins"))
+
+    def test_the_tools_take_the_top_dot_dot_dot_a_trailing_slash_and_patterns(self):
+        with Game(mudlib=EXAMPLE) as game:
+            ann, _ = log_on(game, 1, "ann", "orion7")
+            for command in "ls /", "ls .", "ls ..", "ls /room/..", "ls /room/../", "ls //":
+                with self.subTest(command):
+                    self.assertIn("room/", type_line(ann, command))
+            for command in "ls /room/", "ls /room", "ls /room/.", "ls room//", "ls /room/*.c", "ls /room/h?ll.c":
+                with self.subTest(command):
+                    self.assertIn("hall.c", type_line(ann, command))
+            self.assertNotIn("init_file", type_line(ann, "ls /room/*.c"))
+            self.assertIn("Nothing there.", type_line(ann, "ls /room/*.h"))
+            self.assertIn("/room", type_line(ann, "cd /std/../room/"))
+            self.assertIn("dome.c", type_line(ann, "ls"))
+            self.assertIn("room.c", type_line(ann, "ls ../std/"))
+            shown = type_line(ann, "cat ./g*")
+            self.assertIn("The garden", shown)
+            self.assertNotIn("The hall", shown)
+            updated = type_line(ann, "update *")
+            self.assertEqual(updated.count("Updated "), 3, updated)
+            self.assertIn("Updated /room/hall.", type_line(ann, "update ../room/hall.c"))
+            self.assertIn("Nothing matches /room/x*.", type_line(ann, "clone x*"))
+            self.assertIn("You conjure up a lantern.", type_line(ann, "clone ../obj/l*"))
+            ann.send("ed d*")
+            ann.expect("/room/dome.c, ")
+            type_line(ann, "Q", "> ")
+
+    def test_errors_reach_the_administrators_and_the_log_and_name_only_the_broken_file(self):
+        broken = 'inherit "/std/room";\nvoid create() {\n    describe("The cellar", "Damp.")\n}\n'
+        owl = EXAMPLE.joinpath("obj/owl.c").read_text().replace("random(6) == 0", "1 / (random(1)) == 0")
+        faulty = 'inherit "/std/room";\nvoid create() { add_exit("down", "/room/cellar"); }\nvoid init() { ::init(); add_action("oops", "oops"); }\nint oops() { return 1 / (random(1)); }\n'
+        with Game({"room/cellar.c": broken, "room/stair.c": faulty}, mudlib=EXAMPLE, lines=2) as game:
+            ann, _ = log_on(game, 1, "ann", "orion7")
+            bob, _ = log_on(game, 2, "bob", "vega99")
+            type_line(ann, "clone /room/stair")
+            for command in "update /room/cellar", "clone /room/cellar", "down":
+                with self.subTest(command):
+                    shown = type_line(ann, command)
+                    self.assertIn("/room/cellar.c line 4:syntax error\nError in loading object\n", shown)
+                    self.assertNotIn("secure/", shown)
+                    self.assertNotIn("std/", shown)
+            self.assertIn("Error in /room/stair.c line 4: Division by zero", type_line(ann, "oops"))
+            game.write("obj/owl.c", owl)
+            type_line(ann, "update /obj/owl")
+            type_line(bob, "e")
+            for line in ann, bob:
+                line.send("look")
+            told = ann.expect(" is off now.\n")
+            self.assertIn("Outside any command: Error in /obj/owl.c line 16: Division by zero\nThe heart beat of /obj/owl#", told)
+            self.assertNotIn("Division by zero", type_line(bob, "look"))
+            log = game.read("log/errors")
+            self.assertIn("/room/cellar.c line 4:syntax error", log)
+            self.assertIn("Error in /obj/owl.c line 16: Division by zero", log)
+            self.assertIn("The heart beat of /obj/owl#", log)
+            self.assertRegex(game.read("debug.log"), r"'\s*heart_beat' in '\s*obj/owl.c'.*line 16\nHeart beat in obj/owl#")
+
+    def test_an_error_in_a_players_command_reaches_the_administrator_and_gives_the_prompt_back(self):
+        faulty = 'inherit "/std/thing";\nvoid create() { describe("a trap", "Set."); }\nint get() { return 0; }\nvoid init() { add_action("spring", "spring"); }\nint spring() { return 1 / (random(1)); }\n'
+        with Game({"obj/trap.c": faulty}, mudlib=EXAMPLE, lines=2) as game:
+            ann, _ = log_on(game, 1, "ann", "orion7")
+            bob, _ = log_on(game, 2, "bob", "vega99")
+            type_line(ann, "clone /obj/trap")
+            self.assertEqual(type_line(bob, "spring"), "The world shudders, and nothing happens.\n")
+            ann.expect("In the command of bob: Error in /obj/trap.c line 5: Division by zero\n")
+
+    def test_an_administrator_is_made_by_one_line_in_the_save_file_while_the_game_is_down(self):
+        with Game(mudlib=EXAMPLE, lines=2) as game:
+            log_on(game, 1, "ann", "orion7")
+            bob, _ = log_on(game, 2, "bob", "vega99")
+            bob.send("quit")
+            bob.expect("Goodbye.")
+            game.lines[1].send("shutdown")
+            self.assertEqual(game.wait(), 0)
+            self.assertIn("\nadministrator 0\n", game.read("save/bob.o"))
+            game.write("save/bob.o", game.read("save/bob.o").replace("\nadministrator 0\n", "\nadministrator 1\n"))
+
+            for line in game.lines.values():
+                line.hang_up()
+                line.plug_in()
+            game.start()
+            bob, _ = log_on(game, 2, "bob", "vega99", is_new=False)
+            bob.send("ed /room/hall.c\n/clone_object/d\nx")
+            bob.expect(":")
+            self.assertIn("Updated /room/hall.", type_line(bob, "update /room/hall"))
+            self.assertNotIn("a lantern", type_line(bob, "look"))
