@@ -1,10 +1,15 @@
 """The example world, played as its players and its administrator would."""
+import shutil
+import subprocess
+import tempfile
 import unittest
+from pathlib import Path
 
 from game import TESTS, Game
 from terminal import GameOnTerminal
 
 EXAMPLE = TESTS.parent / "example"
+PLAY = TESTS.parent / "tools/play"
 
 
 def type_line(line, text, answer="> "):
@@ -275,3 +280,32 @@ class ExampleWorld(unittest.TestCase):
             bob.expect(":")
             self.assertIn("Updated /room/hall.", type_line(bob, "update /room/hall"))
             self.assertNotIn("a lantern", type_line(bob, "look"))
+
+    def test_play_gives_each_alt_key_a_command_or_one_that_says_it_has_none(self):
+        with tempfile.TemporaryDirectory(prefix="corvane-") as directory:
+            tree = Path(directory)
+            (tree / "tools").mkdir()
+            shutil.copy(PLAY, tree / "tools")
+            shutil.copytree(EXAMPLE, tree / "example")
+            driver = tree / "driver"
+            driver.write_text('#!/bin/sh\nprintf "%s\\n" "$COMSPEC" "$MUD_EDITOR" "$MUD_FILEMANAGER"\n')
+            driver.chmod(0o755)
+            # Only what the script itself needs, so that no file manager is found.
+            (tree / "bin").mkdir()
+            for program in "sh", "dirname", "cp", "tail", "cat":
+                (tree / "bin" / program).symlink_to(shutil.which(program))
+
+            def play(**variables):
+                environment = {"PATH": str(tree / "bin"), **variables}
+                subprocess.run([tree / "tools/play", driver], env=environment, check=True, capture_output=True)
+                return (tree / "play/driver.log").read_text().splitlines()
+
+            shell, editor, file_manager = play(SHELL="/bin/zsh", EDITOR="vim")
+            self.assertEqual((shell, editor), ("/bin/zsh", "vim"))
+            told = subprocess.run(["sh", "-c", file_manager], input="\n", capture_output=True, text=True).stdout
+            self.assertIn("Alt-F has no command: start the game with MUD_FILEMANAGER set to", told)
+            self.assertIn("Press Enter to go back to the game.", told)
+            self.assertEqual(play(SHELL="/bin/zsh", COMSPEC="bash -l", MUD_EDITOR="emacs", MUD_FILEMANAGER="mc")[0:3], ["bash -l", "emacs", "mc"])
+            shell, editor, _ = play()
+            self.assertEqual(shell, "sh")
+            self.assertIn("Alt-E has no command", subprocess.run(["sh", "-c", editor], input="\n", capture_output=True, text=True).stdout)
