@@ -87,10 +87,11 @@ class Manuals(unittest.TestCase):
                     game.write(f"example{number}.c", "#include <test.h>\n" + source)
                     self.assertEqual(user.run(f'"/example{number}"->example();'), "", game.output()[-500:])
 
-    def test_the_building_guide_works_as_written(self):
+    def replay(self, name):
+        """Types what the transcripts of the page type, in the example world, and waits for each answer that they show."""
         with Game(mudlib=EXAMPLE) as game:
             ann = log_on(game, is_new=True)
-            for transcript in transcripts("building.md"):
+            for transcript in transcripts(name):
                 for kind, text in transcript:
                     if kind == "type":
                         ann.send(text)
@@ -103,3 +104,9 @@ class Manuals(unittest.TestCase):
                     game.lines[1].plug_in()
                     game.start()
                     ann = log_on(game, is_new=False)
+
+    def test_the_building_guide_works_as_written(self):
+        self.replay("building.md")
+
+    def test_the_editors_session_answers_as_shown(self):
+        self.replay("editor.md")
