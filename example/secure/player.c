@@ -8,6 +8,8 @@ inherit "/secure/tools";
 private string last_room;
 // For each thing carried, its file and what it keeps: ({ ({ "/obj/coins", 57 }), ... }).
 private mixed *belongings;
+// What could not be made again when the player came in, kept for the next time.
+private static mixed *unmade = ({});
 
 int get() { return 0; }
 string name() { return capitalize(query_real_name()); }
@@ -17,7 +19,7 @@ static mixed *belonging(object thing) { return ({ source_name(thing), thing->que
 static void save() {
     if (environment())
         last_room = source_name(environment());
-    belongings = map_array(all_inventory(), #'belonging);
+    belongings = map_array(all_inventory(), #'belonging) + unmade;
     save_account();
 }
 
@@ -36,7 +38,10 @@ static void restore_surroundings() {
     int i;
     // The last one in comes first in an inventory, so the order stays as it was.
     for (i = sizeof(belongings) - 1; i >= 0; i--)
-        catch(restore_belonging(belongings[i]));
+        if (catch(restore_belonging(belongings[i])))
+            unmade += ({ belongings[i] });
+    if (sizeof(unmade))
+        write("Some of what you carried cannot be made now. It is kept for when it can.\n");
     if (!last_room || catch(move(last_room)))
         move(START_ROOM);
 }

@@ -196,6 +196,19 @@ class ExampleWorld(unittest.TestCase):
             self.assertIn("You conjure up a coin.", type_line(ann, "clone /obj/coins"))
             self.assertIn("You take 58 coins.", type_line(ann, "get coins"))
 
+            # A thing whose file does not load when its owner comes back is kept for the time after.
+            jar = game.read("obj/jar.c")
+            game.write("obj/jar.c", "broken")
+            type_line(ann, "update /obj/jar")
+            type_line(ann, "quit", "Goodbye.")
+            ann, greeting = log_on(game, 1, "ann", "orion7", is_new=False)
+            self.assertIn("Some of what you carried cannot be made now.", greeting)
+            self.assertIn("You carry 58 coins, a lantern.", type_line(ann, "inventory"))
+            game.write("obj/jar.c", jar)
+            type_line(ann, "quit", "Goodbye.")
+            ann, _ = log_on(game, 1, "ann", "orion7", is_new=False)
+            self.assertIn('You carry 58 coins, a lantern, a jar labelled "moths".', type_line(ann, "inventory"))
+
     def test_the_tools_take_the_top_dot_dot_dot_a_trailing_slash_and_patterns(self):
         with Game(mudlib=EXAMPLE) as game:
             ann, _ = log_on(game, 1, "ann", "orion7")
