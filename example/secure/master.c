@@ -153,7 +153,8 @@ void runtime_error(string message, string file, string name, int line) {
     }
 }
 
-// After the error itself has been reported. The owl stays quiet until somebody mends it and updates it.
+// After the error itself has been reported. The creature stays still until somebody mends its file, and updates it and
+// whatever made it.
 int heart_beat_error(object creature, string message, string file, string name, int line) {
     string text;
     text = "The heart beat of /" + name + " is off now.\n";

@@ -32,7 +32,7 @@ static string tool_help(string verb) {
 string absolute_path(string name) {
     string *parts, *kept;
     int i;
-    parts = explode((name[0] == '/' ? "" : directory + "/") + name, "/") - ({ "", "." });
+    parts = explode((name[0..0] == "/" ? "" : directory + "/") + name, "/") - ({ "", "." });
     kept = ({});
     for (i = 0; i < sizeof(parts); i++)
         kept = parts[i] == ".." ? kept[0..<2] : kept + ({ parts[i] });
@@ -122,7 +122,9 @@ static int do_ed(string name) {
         return needs_name();
     files = expand(name);
     if (sizeof(files) != 1) {
-        write(sizeof(files) ? "That names more than one: " + implode(files, ", ") + ".\n" : "Nothing matches.\n");
+        if (!sizeof(files))
+            return nothing_matches(name);
+        write("That names more than one: " + implode(files, ", ") + ".\n");
         return 1;
     }
     ed(files[0]);
