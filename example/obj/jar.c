@@ -5,7 +5,8 @@ inherit "/std/thing";
 string label;
 
 static void describe_jar() {
-    describe(label ? "a jar labelled \"" + label + "\"" : "a jar", "An empty jam jar, for moths. You could \"label\" it.");
+    describe(label ? "a jar labelled \"" + label + "\"" : "a jar",
+             "An empty jam jar, for moths. You could \"label\" it.");
 }
 
 void create() {

@@ -131,7 +131,9 @@ void runtime_error(string message, string file, string name, int line) {
     object commander;
     string text;
     commander = this_interactive();
-    text = !file || member(loading_errors, message) >= 0 ? message : "Error in /" + file + " line " + line + ": " + message;
+    text = message;
+    if (file && member(loading_errors, message) < 0)
+        text = "Error in /" + file + " line " + line + ": " + text;
     if (!commander)
         text = "Outside any command: " + text;
     else if (!is_administrator(commander))

@@ -158,7 +158,8 @@ class ExampleWorld(unittest.TestCase):
         # Each line prints what the attempt answers, or its error, with "|" for a newline.
         probe = 'inherit "/std/room";\nstring kept = "star";\nvoid create() {\n    mixed result;\n'
         for attempt, _ in attempts:
-            probe += f'    write(implode(explode(sprintf("%O", catch(result = {attempt}) || result), "\\n"), "|") + "\\n");\n'
+            answer = f'sprintf("%O", catch(result = {attempt}) || result)'
+            probe += f'    write(implode(explode({answer}, "\\n"), "|") + "\\n");\n'
         probe += "}\n"
         with Game({"room/probe.c": probe}, mudlib=EXAMPLE) as game:
             ann, _ = log_on(game, 1, "ann", "orion7")
@@ -238,7 +239,10 @@ class ExampleWorld(unittest.TestCase):
     def test_errors_reach_the_administrators_and_the_log_and_name_only_the_broken_file(self):
         broken = 'inherit "/std/room";\nvoid create() {\n    describe("The cellar", "Damp.")\n}\n'
         owl = EXAMPLE.joinpath("obj/owl.c").read_text().replace("random(6) == 0", "1 / (random(1)) == 0")
-        faulty = 'inherit "/std/room";\nvoid create() { add_exit("down", "/room/cellar"); }\nvoid init() { ::init(); add_action("oops", "oops"); }\nint oops() { return 1 / (random(1)); }\n'
+        faulty = (
+            'inherit "/std/room";\nvoid create() { add_exit("down", "/room/cellar"); }\n'
+            'void init() { ::init(); add_action("oops", "oops"); }\nint oops() { return 1 / (random(1)); }\n'
+        )
         with Game({"room/cellar.c": broken, "room/stair.c": faulty}, mudlib=EXAMPLE, lines=2) as game:
             ann, _ = log_on(game, 1, "ann", "orion7")
             bob, _ = log_on(game, 2, "bob", "vega99")
@@ -256,16 +260,21 @@ class ExampleWorld(unittest.TestCase):
             for line in ann, bob:
                 line.send("look")
             told = ann.expect(" is off now.\n")
-            self.assertIn("Outside any command: Error in /obj/owl.c line 16: Division by zero\nThe heart beat of /obj/owl#", told)
+            self.assertIn("Outside any command: Error in /obj/owl.c line 16: Division by zero\n", told)
+            self.assertIn("Division by zero\nThe heart beat of /obj/owl#", told)
             self.assertNotIn("Division by zero", type_line(bob, "look"))
             log = game.read("log/errors")
             self.assertIn("/room/cellar.c line 4:syntax error", log)
             self.assertIn("Error in /obj/owl.c line 16: Division by zero", log)
             self.assertIn("The heart beat of /obj/owl#", log)
-            self.assertRegex(game.read("debug.log"), r"'\s*heart_beat' in '\s*obj/owl.c'.*line 16\nHeart beat in obj/owl#")
+            trace = r"'\s*heart_beat' in '\s*obj/owl.c'.*line 16\nHeart beat in obj/owl#"
+            self.assertRegex(game.read("debug.log"), trace)
 
     def test_an_error_in_a_players_command_reaches_the_administrator_and_gives_the_prompt_back(self):
-        faulty = 'inherit "/std/thing";\nvoid create() { describe("a trap", "Set."); }\nint get() { return 0; }\nvoid init() { add_action("spring", "spring"); }\nint spring() { return 1 / (random(1)); }\n'
+        faulty = (
+            'inherit "/std/thing";\nvoid create() { describe("a trap", "Set."); }\nint get() { return 0; }\n'
+            'void init() { add_action("spring", "spring"); }\nint spring() { return 1 / (random(1)); }\n'
+        )
         with Game({"obj/trap.c": faulty}, mudlib=EXAMPLE, lines=2) as game:
             ann, _ = log_on(game, 1, "ann", "orion7")
             bob, _ = log_on(game, 2, "bob", "vega99")
@@ -315,10 +324,15 @@ class ExampleWorld(unittest.TestCase):
 
             shell, editor, file_manager = play(SHELL="/bin/zsh", EDITOR="vim")
             self.assertEqual((shell, editor), ("/bin/zsh", "vim"))
-            told = subprocess.run(["sh", "-c", file_manager], input="\n", capture_output=True, text=True).stdout
+            def run(command_line):
+                """What the key shows: the driver runs the command line with sh -c."""
+                return subprocess.run(["sh", "-c", command_line], input="\n", capture_output=True, text=True).stdout
+
+            told = run(file_manager)
             self.assertIn("Alt-F has no command: start the game with MUD_FILEMANAGER set to", told)
             self.assertIn("Press Enter to go back to the game.", told)
-            self.assertEqual(play(SHELL="/bin/zsh", COMSPEC="bash -l", MUD_EDITOR="emacs", MUD_FILEMANAGER="mc")[0:3], ["bash -l", "emacs", "mc"])
+            chosen = play(SHELL="/bin/zsh", COMSPEC="bash -l", MUD_EDITOR="emacs", MUD_FILEMANAGER="mc")
+            self.assertEqual(chosen, ["bash -l", "emacs", "mc"])
             shell, editor, _ = play()
             self.assertEqual(shell, "sh")
-            self.assertIn("Alt-E has no command", subprocess.run(["sh", "-c", editor], input="\n", capture_output=True, text=True).stdout)
+            self.assertIn("Alt-E has no command", run(editor))

@@ -88,7 +88,7 @@ class Manuals(unittest.TestCase):
                     self.assertEqual(user.run(f'"/example{number}"->example();'), "", game.output()[-500:])
 
     def replay(self, name):
-        """Types what the transcripts of the page type, in the example world, and waits for each answer that they show."""
+        """Types what the page's transcripts type, in the example world, and waits for each answer that they show."""
         with Game(mudlib=EXAMPLE) as game:
             ann = log_on(game, is_new=True)
             for transcript in transcripts(name):
