@@ -241,13 +241,14 @@ class ExampleWorld(unittest.TestCase):
         owl = EXAMPLE.joinpath("obj/owl.c").read_text().replace("random(6) == 0", "1 / (random(1)) == 0")
         faulty = (
             'inherit "/std/room";\nvoid create() { add_exit("down", "/room/cellar"); }\n'
-            'void init() { ::init(); add_action("oops", "oops"); }\nint oops() { return 1 / (random(1)); }\n'
+            'void init() { ::init(); add_action("oops", "oops"); add_action("ring", "ring"); }\n'
+            'int oops() { return 1 / (random(1)); }\nint ring() { return "/room/cellar"->ring(); }\n'
         )
         with Game({"room/cellar.c": broken, "room/stair.c": faulty}, mudlib=EXAMPLE, lines=2) as game:
             ann, _ = log_on(game, 1, "ann", "orion7")
             bob, _ = log_on(game, 2, "bob", "vega99")
             type_line(ann, "clone /room/stair")
-            for command in "update /room/cellar", "clone /room/cellar", "down":
+            for command in "update /room/cellar", "clone /room/cellar", "down", "ring":
                 with self.subTest(command):
                     shown = type_line(ann, command)
                     self.assertIn("/room/cellar.c line 4:syntax error\nError in loading object\n", shown)
