@@ -24,21 +24,27 @@ static void save() {
 }
 
 // Each thing is made anew from its file, and so runs the code that the file has now. Whatever was saved may have been
-// broken or removed since. Files saved before things kept anything hold only the names.
-static void restore_belonging(mixed kept) {
+// broken or removed since: then the answer is 0, and nothing is left half made. Files saved before things kept anything
+// hold only the names.
+static int restore_belonging(mixed kept) {
     object thing;
     if (stringp(kept))
         kept = ({ kept, 0 });
-    thing = clone_object(kept[0]);
-    thing->restore_kept(kept[1]);
-    thing->move(this_object());
+    if (!pointerp(kept) || sizeof(kept) != 2 || catch(thing = clone_object(kept[0])) || !thing)
+        return 0;
+    if (catch(thing->restore_kept(kept[1]), thing->move(this_object()))) {
+        if (thing)
+            destruct(thing);
+        return 0;
+    }
+    return 1;
 }
 
 static void restore_surroundings() {
     int i;
     // The last one in comes first in an inventory, so the order stays as it was.
     for (i = sizeof(belongings) - 1; i >= 0; i--)
-        if (catch(restore_belonging(belongings[i])))
+        if (!restore_belonging(belongings[i]))
             unmade += ({ belongings[i] });
     if (sizeof(unmade))
         write("Some of what you carried cannot be made now. It is kept for when it can.\n");
