@@ -108,5 +108,5 @@ class Manuals(unittest.TestCase):
     def test_the_building_guide_works_as_written(self):
         self.replay("building.md")
 
-    def test_the_editors_session_answers_as_shown(self):
+    def test_the_editors_example_answers_as_shown(self):
         self.replay("editor.md")
