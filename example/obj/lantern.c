@@ -16,3 +16,7 @@ int light() {
     write(lit ? "The lantern glows red.\n" : "You blow the lantern out.\n");
     return 1;
 }
+
+// A lantern that was lit when its owner left is lit when they come back.
+mixed query_kept() { return lit; }
+void restore_kept(mixed kept) { lit = kept; }

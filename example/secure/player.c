@@ -6,23 +6,48 @@ inherit "/secure/login";
 inherit "/secure/tools";
 
 private string last_room;
-private string *belongings;
+// For each thing carried, its file and what it keeps: ({ ({ "/obj/coins", 57 }), ... }).
+private mixed *belongings;
+// What could not be made again when the player came in, kept for the next time.
+private static mixed *unmade = ({});
 
 int get() { return 0; }
 string name() { return capitalize(query_real_name()); }
 
+static mixed *belonging(object thing) { return ({ source_name(thing), thing->query_kept() }); }
+
 static void save() {
     if (environment())
         last_room = source_name(environment());
-    belongings = map_array(all_inventory(), #'source_name);
+    belongings = map_array(all_inventory(), #'belonging) + unmade;
     save_account();
 }
 
-// Whatever was saved may have been broken or removed since.
+// Each thing is made anew from its file, and so runs the code that the file has now. Whatever was saved may have been
+// broken or removed since: then the answer is 0, and nothing is left half made. Files saved before things kept anything
+// hold only the names.
+static int restore_belonging(mixed kept) {
+    object thing;
+    if (stringp(kept))
+        kept = ({ kept, 0 });
+    if (!pointerp(kept) || sizeof(kept) != 2 || catch(thing = clone_object(kept[0])) || !thing)
+        return 0;
+    if (catch(thing->restore_kept(kept[1]), thing->move(this_object()))) {
+        if (thing)
+            destruct(thing);
+        return 0;
+    }
+    return 1;
+}
+
 static void restore_surroundings() {
     int i;
-    for (i = 0; i < sizeof(belongings); i++)
-        catch(clone_object(belongings[i])->move(this_object()));
+    // The last one in comes first in an inventory, so the order stays as it was.
+    for (i = sizeof(belongings) - 1; i >= 0; i--)
+        if (!restore_belonging(belongings[i]))
+            unmade += ({ belongings[i] });
+    if (sizeof(unmade))
+        write("Some of what you carried cannot be made now. It is kept for when it can.\n");
     if (!last_room || catch(move(last_room)))
         move(START_ROOM);
 }
@@ -118,11 +143,15 @@ static int do_who() {
     return 1;
 }
 
-static int do_help() {
+static int do_help(string topic) {
+    if (topic && is_administrator()) {
+        help_with_tools(topic);
+        return 1;
+    }
     write("look [at THING], get THING, drop THING, inventory, say WORDS, who, quit\n"
           "north, south, east, west, up, down (or their first letters)\n");
     if (is_administrator())
-        write("ls [DIRECTORY], cat FILE, ed FILE, update FILE, clone FILE, status, shutdown\n");
+        help_with_tools(0);
     return 1;
 }
 

@@ -6,6 +6,8 @@ private static mapping exits;
 
 static void add_exit(string direction, string room) { exits = (exits || ([])) + ([ direction: room ]); }
 
+int get() { return 0; }
+
 string *directions() { return sort_array(m_indices(exits || ([])), #'>); }
 
 string long() {

@@ -5,6 +5,7 @@ import unittest
 from game import TESTS, Game
 
 ROOT = TESTS.parent
+EXAMPLE = ROOT / "example"
 
 # The compiler has shorter forms of these than their rows allow.
 FEWEST_ARGUMENTS = {"extract": 1, "previous_object": 0}
@@ -48,6 +49,23 @@ def examples():
         yield f"void example() {{ expect({expression}, {value}); }}\n"
 
 
+def transcripts(name):
+    """The blocks that begin with a command, as lists of ("type", text) and ("see", text)."""
+    for block in re.findall(r"```\n(> .*?)```", manual(name), re.DOTALL):
+        yield [("type", line[2:] if line[0] == ">" else line[1:]) if line[:1] in (">", ":", "*") else ("see", line)
+               for line in block.splitlines()]
+
+
+def log_on(game, is_new):
+    line = game.connect(1, "What is your name? ")
+    line.send("ann")
+    line.expect("assword: ")
+    for _ in range(1 + is_new):
+        line.send("orion7")
+    line.expect("> ")
+    return line
+
+
 class Manuals(unittest.TestCase):
     maxDiff = None
 
@@ -68,3 +86,27 @@ class Manuals(unittest.TestCase):
                     self.assertIn("expect(", source)
                     game.write(f"example{number}.c", "#include <test.h>\n" + source)
                     self.assertEqual(user.run(f'"/example{number}"->example();'), "", game.output()[-500:])
+
+    def replay(self, name):
+        """Types what the page's transcripts type, in the example world, and waits for each answer that they show."""
+        with Game(mudlib=EXAMPLE) as game:
+            ann = log_on(game, is_new=True)
+            for transcript in transcripts(name):
+                for kind, text in transcript:
+                    if kind == "type":
+                        ann.send(text)
+                        ann.expect(text + "\n")
+                    else:
+                        ann.expect(text + "\n")
+                if transcript[-1] == ("type", "shutdown"):
+                    self.assertEqual(game.wait(), 0)
+                    game.lines[1].hang_up()
+                    game.lines[1].plug_in()
+                    game.start()
+                    ann = log_on(game, is_new=False)
+
+    def test_the_building_guide_works_as_written(self):
+        self.replay("building.md")
+
+    def test_the_editors_example_answers_as_shown(self):
+        self.replay("editor.md")
