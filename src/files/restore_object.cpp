@@ -138,11 +138,12 @@ bool restore_lines(object& ob, const open_file& file, std::size_t file_size)
     const owned_block<char> buffer{static_cast<char*>(allocate_block_or_raise(file_size))};
     text_reader reader{file};
     object_restorer restorer{ob};
+    // Also when memory runs out half-way, which unwinds through here.
+    const scope_exit break_cycles{[&] { restorer.break_unwanted_cycles(); }};
 
     bool is_well_formed = true;
     while (is_well_formed && !reader.at_end())
         is_well_formed = restorer.restore_line(read_line(reader, {buffer.get(), file_size}));
-    restorer.break_unwanted_cycles();
     return is_well_formed && !reader.has_failed();
 }
 

@@ -82,6 +82,10 @@ WORK = {
     "files": """write_file("/scratch/f", text); a = read_file("/scratch/f"); b = get_dir("/", 7); rm("/scratch/f");""",
     "saving": """c = ({ text + 1 }); a = ([ text + 2: c, c: 1.5 ]); b = ({ a, "x" });
                  save_object("/scratch/state"); restore_object("/scratch/state");""",
+    "restoring cycles": r"""rm("/scratch/cycles.o");
+                           write_file("/scratch/cycles.o", "#0:0\nunknown <1>=({<1>,\"x\",<2>=([<2>:<1>,\"y\":({<2>,}),]),})\n"
+                                                           "unknown <3>=({<3>,<1>,})\na ({\"z\",})\n");
+                           restore_object("/scratch/cycles");""",
 }
 
 # One run through most of the driver, by commands, since a real shortage ends every catch.
