@@ -1,5 +1,6 @@
 #include "values/shared_strings.h"
 
+#include "values/check.h"
 #include "values/gc_services.h"
 #include "values/messages.h"
 #include "values/runtime_error.h"
@@ -38,10 +39,15 @@ std::uint32_t block_bytes(block_header header)
     return (header & block_size_mask) * sizeof(block_header);
 }
 
+shared_string& unsearched_chain_of(std::string_view text)
+{
+    return chains[hash_string16(text, hashed_characters) & (chain_count - 1)];
+}
+
 shared_string& chain_of(std::string_view text)
 {
     ++searches;
-    return chains[hash_string16(text, hashed_characters) & (chain_count - 1)];
+    return unsearched_chain_of(text);
 }
 
 /// Empty when memory is short.
@@ -172,6 +178,7 @@ shared_string share_string_or_raise(std::string_view text)
 
 void free_shared_string(shared_string string)
 {
+    CHECK(is_in_shared_string_table(string));
     if (shared_string& recent = recent_slot_of(string.view()); recent == string)
         recent = {};
 
@@ -191,6 +198,15 @@ void for_each_shared_string(void (*visit)(shared_string))
         while (string)
             visit(std::exchange(string, next_in_chain(string)));
     }
+}
+
+bool is_in_shared_string_table(shared_string string)
+{
+    for (shared_string entry = unsearched_chain_of(string.view()); entry; entry = next_in_chain(entry)) {
+        if (entry == string)
+            return true;
+    }
+    return false;
 }
 
 int shared_string_overhead()
