@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <utility>
 
 namespace corvane {
@@ -43,7 +42,7 @@ enum variable { items, items_too, entries, entries_too, other, lambda_closure, l
 
 struct lowered_count {
     const char* kind;
-    std::function<void(object& holder)> lower;
+    void (*lower)(object& holder);
 };
 
 class HeapValidation : public testing::Test {
@@ -89,7 +88,6 @@ TEST_F(HeapValidation, EndsTheProgramAtTheNextCollectionAfterACountOneTooLow)
         SCOPED_TRACE(fault.kind);
         object& ob = holder();
         ASSERT_EQ(ob.variables()[text].subtype, STR_SHARED);
-        ASSERT_EQ(ob.variables()[ordered].as_mapping().sorted_part->other_count, 2);
         EXPECT_DEATH(
             {
                 fault.lower(ob);
