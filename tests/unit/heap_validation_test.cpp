@@ -10,6 +10,7 @@
 #include "values/mapping.h"
 #include "values/object_record.h"
 #include "values/sorted_part.h"
+#include "values/value_stack.h"
 #include "world/loader.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,27 @@ TEST_F(HeapValidation, EndsTheProgramAtTheNextCollectionAfterASortedPartLostItsO
         {
             std::swap(sorted.other_keys()[0], sorted.other_keys()[1]);
             collect_in_sandbox();
+        },
+        "the driver is about to end");
+}
+
+TEST_F(HeapValidation, EndsTheProgramWhereACheckFails)
+{
+    if (!checked_build)
+        GTEST_SKIP() << "only checked builds check";
+
+    object& ob = holder();
+    EXPECT_DEATH(
+        {
+            ob.ref = 0;
+            release_object(ob);
+        },
+        "the driver is about to end");
+    EXPECT_DEATH(
+        {
+            // Left over from a job, as if an instruction had pushed more than it popped.
+            push_integer(1);
+            call_in_sandbox("scratch/holder", "create");
         },
         "the driver is about to end");
 }
