@@ -17,23 +17,11 @@ namespace {
 
 gc_work_list unvisited;
 
-const char* kind_of(const svalue& value)
-{
-    switch (value.type) {
-    case T_MAPPING:
-        return "mapping";
-    case T_CLOSURE:
-        return "closure";
-    default:
-        return "array";
-    }
-}
-
 template <typename Count>
-void clear_record(const svalue& value, Count& count)
+void clear_record(const svalue& value, Count& count, const char* kind)
 {
     if constexpr (checked_build)
-        gc_keep_stored_count(count, kind_of(value));
+        gc_keep_stored_count(count, kind);
     if (std::exchange(count, 0) != 0)
         unvisited.add(value);
 }
@@ -44,17 +32,17 @@ void clear_value(const svalue& value)
     case T_ARRAY:
     case T_QUOTED_ARRAY:
         if (&value.as_array() != &empty_array)
-            clear_record(value, value.as_array().ref);
+            clear_record(value, value.as_array().ref, "array");
         break;
     case T_MAPPING:
-        clear_record(value, value.as_mapping().ref);
+        clear_record(value, value.as_mapping().ref, "mapping");
         break;
     case T_OBJECT:
         gc_clear_object(&value.as_object());
         break;
     case T_CLOSURE:
         if (has_closure_record(value))
-            clear_record(value, value.as<closure_record>().ref);
+            clear_record(value, value.as<closure_record>().ref, "closure");
         else
             gc_clear_object(closure_object(value));
         break;
