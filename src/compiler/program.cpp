@@ -1,5 +1,6 @@
 #include "compiler/program.h"
 
+#include "values/check.h"
 #include "values/messages.h"
 #include "values/runtime_error.h"
 #include "values/wrapping.h"
@@ -14,6 +15,7 @@ namespace {
 /// True when that was the last reference.
 bool drop_reference(program& prog)
 {
+    CHECK(prog.ref > 0);
     if (--prog.ref > 0)
         return false;
     if (debug_level > 0)

@@ -3,6 +3,7 @@
 #include "compiler/lexer.h"
 #include "compiler/simul_efuns.h"
 #include "files/gc_tracing.h"
+#include "files/heap_validation.h"
 #include "interpreter/apply_cache.h"
 #include "interpreter/eval_cost.h"
 #include "interpreter/interpreter_state.h"
@@ -11,6 +12,7 @@
 #include "users/notify_fail.h"
 #include "values/alist.h"
 #include "values/block_marks.h"
+#include "values/check.h"
 #include "values/mapping.h"
 #include "values/mapping_compaction.h"
 #include "values/mapping_gc.h"
@@ -71,6 +73,8 @@ void clear_all_counts()
     log_phase("ref counts referenced by obj_list cleared");
 
     users_gc_clear_refs();
+    if constexpr (checked_build)
+        gc_keep_shared_string_counts();
     gc_zero_shared_string_counts();
     clear_array_totals();
     clear_mapping_totals();
@@ -124,6 +128,8 @@ void collect()
     drop_temporaries();
     clear_all_counts();
     count_all_references();
+    if constexpr (checked_build)
+        validate_heap();
     free_what_nothing_reaches();
 }
 

@@ -1,8 +1,10 @@
 // The clear phase. A count of 0 is also the sign that a record has been visited.
 #include "compiler/program.h"
 #include "files/gc_tracing.h"
+#include "files/heap_validation.h"
 #include "files/swap.h"
 #include "values/array.h"
+#include "values/check.h"
 #include "values/closure_record.h"
 #include "values/mapping.h"
 #include "values/mapping_gc.h"
@@ -16,8 +18,10 @@ namespace {
 gc_work_list unvisited;
 
 template <typename Count>
-void clear_record(const svalue& value, Count& count)
+void clear_record(const svalue& value, Count& count, const char* kind)
 {
+    if constexpr (checked_build)
+        gc_keep_stored_count(count, kind);
     if (std::exchange(count, 0) != 0)
         unvisited.add(value);
 }
@@ -28,17 +32,17 @@ void clear_value(const svalue& value)
     case T_ARRAY:
     case T_QUOTED_ARRAY:
         if (&value.as_array() != &empty_array)
-            clear_record(value, value.as_array().ref);
+            clear_record(value, value.as_array().ref, "array");
         break;
     case T_MAPPING:
-        clear_record(value, value.as_mapping().ref);
+        clear_record(value, value.as_mapping().ref, "mapping");
         break;
     case T_OBJECT:
         gc_clear_object(&value.as_object());
         break;
     case T_CLOSURE:
         if (has_closure_record(value))
-            clear_record(value, value.as<closure_record>().ref);
+            clear_record(value, value.as<closure_record>().ref, "closure");
         else
             gc_clear_object(closure_object(value));
         break;
@@ -69,9 +73,15 @@ void clear_contents(const svalue& record)
 /// Returns the number of the object's variables.
 std::size_t clear_program_of(const object& ob)
 {
-    program& prog = ob.has(O_SWAPPED) ? peek_at_swapped_program(ob) : *ob.program;
-    gc_clear_program(prog);
-    return prog.num_vars;
+    if (!ob.has(O_SWAPPED)) {
+        gc_clear_program(*ob.program);
+        return ob.program->num_vars;
+    }
+    program& image = peek_at_swapped_program(ob);
+    gc_clear_program(image);
+    if constexpr (checked_build)
+        gc_forget_stored_count(&image.ref);
+    return image.num_vars;
 }
 
 } // namespace
@@ -85,7 +95,11 @@ void gc_clear_values(std::span<svalue> values)
 
 void gc_clear_object(object* ob)
 {
-    if (ob && ob->destructed() && std::exchange(ob->ref, 0) != 0)
+    if (!ob || !ob->destructed())
+        return;
+    if constexpr (checked_build)
+        gc_keep_stored_count(ob->ref, "object");
+    if (std::exchange(ob->ref, 0) != 0)
         clear_program_of(*ob);
 }
 
@@ -95,6 +109,8 @@ void gc_clear_program(program& prog)
     while (!pending.empty()) {
         program& next = *pending.back();
         pending.pop_back();
+        if constexpr (checked_build)
+            gc_keep_stored_count(next.ref, "program");
         if (std::exchange(next.ref, 0) == 0)
             continue;
         for (const inherit_entry& inherit : next.inherits())
@@ -104,6 +120,8 @@ void gc_clear_program(program& prog)
 
 void gc_clear_live_object(object& ob)
 {
+    if constexpr (checked_build)
+        gc_keep_stored_count(ob.ref, "object");
     ob.ref = 1;
     gc_clear_values({ob.variables(), clear_program_of(ob)});
 }

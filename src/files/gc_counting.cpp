@@ -1,9 +1,11 @@
 // The count phase. The mark of a record's block is also the sign that it has been visited.
 #include "compiler/program.h"
 #include "files/gc_tracing.h"
+#include "files/heap_validation.h"
 #include "files/swap.h"
 #include "interpreter/master.h"
 #include "values/array.h"
+#include "values/check.h"
 #include "values/closure_record.h"
 #include "values/heap_block.h"
 #include "values/mapping.h"
@@ -65,6 +67,8 @@ void gc_queue_destructed_object(object& ob)
         fatal_error("First reference to destructed object, but ref count != 0\n");
     count_object_record(ob);
     dead_values.push_back(object_value(reference_object(ob)));
+    if constexpr (checked_build)
+        gc_note_own_reference(&ob.ref);
 }
 
 const void* block_of_closure(const svalue& closure)
@@ -98,6 +102,9 @@ void gc_count_closure(svalue& closure)
             dead_values.push_back(closure);
         }
         closure = stand_in_for(closure);
+        if constexpr (checked_build)
+            gc_note_own_reference(has_closure_record(closure) ? &closure.as<closure_record>().ref
+                                                              : &closure.as_object().ref);
     }
     if (has_closure_record(closure))
         count_closure_record(closure);
@@ -153,6 +160,8 @@ void count_closure_contents(const svalue& closure)
 void count_contents(const svalue& record)
 {
     if (record.type == T_MAPPING) {
+        if constexpr (checked_build)
+            gc_note_reached_mapping(record.as_mapping());
         gc_count_mapping(record.as_mapping());
     } else if (record.type == T_CLOSURE) {
         count_closure_contents(record);

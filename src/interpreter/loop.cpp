@@ -173,6 +173,7 @@ svalue& virtual_variable(int index)
             m.save();
             svalue* const value = find_mapping_entry(m.sp[-1].as_mapping(), *m.sp);
             m.pop_key();
+            CHECK(m.sp->as_mapping().ref > 1);
             --m.sp--->as_mapping().ref;
             if (value)
                 READ(*value);

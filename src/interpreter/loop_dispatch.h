@@ -11,10 +11,11 @@
 #define LEAVING_with_place asm volatile("" : "=r"(number))
 
 /// Jumps to where the instruction `code` is carried out in that state.
-#define DISPATCH(state, code)     \
-    do {                          \
-        LEAVING_##state;          \
-        goto *tables.state[code]; \
+#define DISPATCH(state, code)              \
+    do {                                   \
+        CHECK(m.stack_pointer_in_range()); \
+        LEAVING_##state;                   \
+        goto *tables.state[code];          \
     } while (false)
 
 /// Counts a tick and goes on to the next instruction, in one of the three states.

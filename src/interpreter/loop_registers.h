@@ -11,6 +11,10 @@
 #include "interpreter/frames.h"
 #include "interpreter/operators.h"
 #include "values/array.h"
+#include "values/check.h"
+#include "values/value_stack.h"
+
+#include <iterator>
 
 namespace corvane {
 
@@ -62,8 +66,15 @@ struct loop_registers {
     /// eval_cost; while instructions are traced, so much more that each of them is examined.
     std::int64_t ticks;
 
+    /// The stack pointer lies in the value stack, and not below the slot under the running frame.
+    [[gnu::always_inline]] bool stack_pointer_in_range() const
+    {
+        return sp >= fp - 1 && sp >= value_stack && sp < std::end(value_stack);
+    }
+
     [[gnu::always_inline]] void save() const
     {
+        CHECK(stack_pointer_in_range());
         program_counter = pc;
         value_sp = sp;
         eval_cost = static_cast<std::int32_t>(ticks);

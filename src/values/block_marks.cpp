@@ -72,7 +72,7 @@ void gc_clear_block_marks()
 {
     for (heap_block* block = heap_start; is_inside_heap(block); block = block->above()) {
         if (block->words() == 0 || block->above() >= heap_end)
-            fatal_error("%s", "");
+            fatal_error("The block at 0x%x runs past the end of the heap\n", address_of(block));
         block->clear(gc_mark_bit);
     }
     for (small_chunk* chunk = newest_small_chunk(); chunk; chunk = older_chunk(*chunk)) {

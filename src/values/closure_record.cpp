@@ -1,5 +1,6 @@
 #include "values/closure_record.h"
 
+#include "values/check.h"
 #include "values/object_record.h"
 
 namespace corvane {
@@ -16,6 +17,7 @@ void free_lambda(lambda_record& lambda)
 
 void release_closure_value(svalue closure)
 {
+    CHECK(!has_closure_record(closure) || closure.as<closure_record>().ref > 0);
     if (has_closure_record(closure) && --closure.as<closure_record>().ref > 0)
         return;
     if (object* const ob = closure_object(closure))

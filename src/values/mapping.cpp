@@ -1,6 +1,7 @@
 #include "values/mapping.h"
 
 #include "values/bulk_work.h"
+#include "values/check.h"
 #include "values/hash_part.h"
 #include "values/object_record.h"
 #include "values/sorted_part.h"
@@ -227,8 +228,10 @@ bool mapping_cursor::advance()
     if (hash_entries_left_ == 0)
         return false;
     --hash_entries_left_;
-    while (!next_in_chain_)
+    while (!next_in_chain_) {
+        CHECK(static_cast<std::uint32_t>(next_bucket_) <= entries_.hash_part->mask);
         next_in_chain_ = entries_.hash_part->buckets()[next_bucket_++];
+    }
     hash_entry& entry = *std::exchange(next_in_chain_, next_in_chain_->next);
     key_ = key_value(entry.key);
     values_ = entry.values();

@@ -1,5 +1,6 @@
 #include "values/mapping_compaction.h"
 
+#include "values/check.h"
 #include "values/hash_part.h"
 #include "values/main_loop_jobs.h"
 #include "values/reserves.h"
@@ -85,6 +86,17 @@ void unlink_dirty_mapping(mapping& entries)
     (previous ? previous->hash_part->next_dirty : oldest_dirty) = next;
     (next ? next->hash_part->previous_dirty : newest_dirty) = previous;
     --dirty_mapping_count;
+}
+
+void check_dirty_mapping_list()
+{
+    int length = 0;
+    const mapping* previous = nullptr;
+    for (const mapping* entries = oldest_dirty; entries && length <= dirty_mapping_count; ++length) {
+        CHECK(entries->hash_part && entries->hash_part->previous_dirty.get() == previous);
+        previous = std::exchange(entries, entries->hash_part->next_dirty);
+    }
+    CHECK(length == dirty_mapping_count && newest_dirty.get() == previous);
 }
 
 } // namespace corvane

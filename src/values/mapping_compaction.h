@@ -27,4 +27,7 @@ void append_dirty_mapping(mapping& entries);
 /// Takes a mapping with a hash part off the list, if it is on it.
 void unlink_dirty_mapping(mapping& entries);
 
+/// Walks the list, and fails a check if its links or its length are not what they should be.
+void check_dirty_mapping_list();
+
 } // namespace corvane

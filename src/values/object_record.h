@@ -7,6 +7,7 @@
 // and whether its program is in memory.
 #pragma once
 
+#include "values/check.h"
 #include "values/svalue.h"
 #include "values/wizlist_entry.h"
 
@@ -79,6 +80,7 @@ inline object& reference_object(object& ob)
 
 inline void release_object(object& ob)
 {
+    CHECK(ob.ref > 0);
     if (--ob.ref == 0)
         release_object_record(ob);
 }

@@ -3,6 +3,7 @@
 // depth the last reference is put aside instead, and dropped when the C++ stack
 // has unwound.
 #include "values/array.h"
+#include "values/check.h"
 #include "values/closure_record.h"
 #include "values/lvalue.h"
 #include "values/mapping.h"
@@ -50,6 +51,7 @@ void free_container(svalue container)
 template <typename Count>
 void release_container(svalue container, Count& ref)
 {
+    CHECK(ref > 0);
     if (ref > 1)
         --ref;
     else

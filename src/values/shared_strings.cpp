@@ -1,5 +1,6 @@
 #include "values/shared_strings.h"
 
+#include "values/check.h"
 #include "values/gc_services.h"
 #include "values/messages.h"
 #include "values/runtime_error.h"
@@ -46,10 +47,15 @@ std::size_t chain_index(std::string_view text, std::size_t count)
     return static_cast<std::size_t>(hash_whole_text(text) >> (64 - std::countr_zero(count)));
 }
 
+shared_string& unsearched_chain_of(std::string_view text)
+{
+    return chains[chain_index(text, chains.size())];
+}
+
 shared_string& chain_of(std::string_view text)
 {
     ++searches;
-    return chains[chain_index(text, chains.size())];
+    return unsearched_chain_of(text);
 }
 
 /// Empty when memory is short.
@@ -202,6 +208,7 @@ shared_string share_string_or_raise(std::string_view text)
 
 void free_shared_string(shared_string string)
 {
+    CHECK(is_in_shared_string_table(string));
     if (shared_string& recent = recent_slot_of(string.view()); recent == string)
         recent = {};
 
@@ -226,6 +233,15 @@ void for_each_shared_string(void (*visit)(shared_string))
 string_searches shared_string_searches()
 {
     return {searches, entries_looked_at};
+}
+
+bool is_in_shared_string_table(shared_string string)
+{
+    for (shared_string entry = unsearched_chain_of(string.view()); entry; entry = next_in_chain(entry)) {
+        if (entry == string)
+            return true;
+    }
+    return false;
 }
 
 int shared_string_overhead()

@@ -106,6 +106,9 @@ inline void release_shared_string(shared_string string)
 /// Visits every shared string. The visitor may free the one it is given.
 void for_each_shared_string(void (*visit)(shared_string));
 
+/// Whether `string` stands in the chain that its text belongs to. Counts as no search.
+bool is_in_shared_string_table(shared_string string);
+
 /// Sends the table's lines of the status report to the command giver. Returns the bytes that the table takes.
 int print_shared_string_status(bool verbose);
 

@@ -176,6 +176,22 @@ heap_block* next_small_block(small_chunk& chunk, heap_block& block)
     return block_or_end(chunk, block.above());
 }
 
+std::uint32_t for_each_free_small_block(void (*visit)(heap_block& block, std::uint32_t listed_words))
+{
+    std::uint32_t visited = 0;
+    for (std::uint32_t words = smallest_words; words <= largest_small_words; ++words) {
+        const size_class& list = size_classes[words];
+        // A list that runs on past its count has a block on it twice, or one that was reused.
+        std::uint32_t left = list.free_count + 1;
+        for (std::int32_t offset = list.first_free; offset != 0 && left-- > 0; ++visited) {
+            const auto* const link = arena_address<hidden_word>(offset);
+            visit(heap_block::of(link), words);
+            offset = link->get();
+        }
+    }
+    return visited;
+}
+
 void mark_free_small_blocks(bool marked)
 {
     for (const size_class& list : size_classes) {

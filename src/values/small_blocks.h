@@ -33,6 +33,10 @@ small_chunk* older_chunk(const small_chunk& chunk);
 heap_block* first_small_block(small_chunk& chunk);
 heap_block* next_small_block(small_chunk& chunk, heap_block& block);
 
+/// Calls `visit` for the blocks on the free lists, with the size of the list they are on, and returns how many there
+/// were. A list is not followed past the number of blocks that it is known to hold, and one more.
+std::uint32_t for_each_free_small_block(void (*visit)(heap_block& block, std::uint32_t listed_words));
+
 /// Sets or clears gc_mark_bit in every free small block, which is the only way to tell them apart in a walk.
 void mark_free_small_blocks(bool marked);
 

@@ -6,6 +6,7 @@
 #include "interpreter/eval_cost.h"
 #include "interpreter/trace.h"
 #include "values/array.h"
+#include "values/check.h"
 #include "values/gc_services.h"
 #include "values/messages.h"
 #include "values/runtime_error.h"
@@ -311,6 +312,22 @@ int call_out_status(bool verbose)
         add_message("call out:\t\t\t%8d %8d (current length %d)\n", allocated_entries, bytes, length);
     }
     return bytes;
+}
+
+void check_call_out_list()
+{
+    int entries = 0;
+    for (const call_out_entry* entry = call_out_list; entry && entries <= allocated_entries; entry = entry->next) {
+        const bool is_named = entry->function.type == T_STRING;
+        CHECK(is_named ? entry->function.subtype == STR_SHARED && entry->named_in
+                       : entry->function.type == T_CLOSURE && !entry->named_in);
+        // Only the first may be overdue.
+        CHECK(entries++ == 0 || entry->delta >= 0);
+    }
+    for (const call_out_entry* entry = call_out_pool; entry && entries <= allocated_entries; entry = entry->next)
+        ++entries;
+    // The one that is being run is in neither list.
+    CHECK(entries == allocated_entries || entries == allocated_entries - 1);
 }
 
 void drop_destructed_call_outs()

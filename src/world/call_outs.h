@@ -29,6 +29,9 @@ void run_due_call_outs();
 /// Sends the call_outs' lines of the status report to the command giver. Returns the bytes of their records.
 int call_out_status(bool verbose);
 
+/// Walks the pending call_outs and the free entries, and fails a check if they do not add up.
+void check_call_out_list();
+
 // For the garbage collector, in the order of its phases.
 void drop_destructed_call_outs();
 void clear_call_out_refs();

@@ -20,10 +20,12 @@
 #include "values/reserves.h"
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"
+#include "world/call_outs.h"
 #include "world/commands.h"
 #include "world/destruction.h"
 #include "world/heart_beat.h"
 #include "world/load_average.h"
+#include "world/object_list.h"
 #include "world/options.h"
 #include "world/telling.h"
 
@@ -117,7 +119,26 @@ void run_shutdown_step(void (*step)())
     run_isolated_job(step);
 }
 
+void check_object_lists()
+{
+    std::int32_t records = 0;
+    for (const object* ob = obj_list; ob && records <= object_count; ob = ob->next_all, ++records)
+        CHECK(!ob->destructed() && ob->ref > 0);
+    for (const object* ob = destructed_object_list; ob && records <= object_count; ob = ob->next_all, ++records)
+        CHECK(ob->destructed() && ob->ref > 0);
+    // Destructed objects that are still referred to have records, but are in neither list.
+    CHECK(records <= object_count);
+}
+
 } // namespace
+
+void check_between_jobs()
+{
+    CHECK(value_sp == value_stack && control_sp == control_stack);
+    check_object_lists();
+    check_dirty_mapping_list();
+    check_call_out_list();
+}
 
 void run_turn()
 {

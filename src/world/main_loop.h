@@ -5,6 +5,7 @@
 #pragma once
 
 #include "interpreter/error_context.h"
+#include "values/check.h"
 #include "values/object_record.h"
 
 #include <string_view>
@@ -29,6 +30,9 @@ void shutdown();
 /// After an error has reached a top-level recovery point: nobody runs, and both stacks are empty.
 void clear_top_level_state();
 
+/// In a checked build: both stacks are empty, and the lists of objects, dirty mappings and call_outs hold together.
+void check_between_jobs();
+
 /// As run_top_level_job, and an error leaves nothing of the job behind.
 template <typename Job>
 bool run_isolated_job(const Job& job)
@@ -36,6 +40,8 @@ bool run_isolated_job(const Job& job)
     const bool completed = run_top_level_job(job);
     if (!completed)
         clear_top_level_state();
+    if constexpr (checked_build)
+        check_between_jobs();
     return completed;
 }
 

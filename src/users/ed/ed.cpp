@@ -7,6 +7,7 @@
 #include "users/ed/ed_settings.h"
 #include "users/ed/help.h"
 #include "users/ed/input_mode.h"
+#include "values/check.h"
 #include "values/gc_services.h"
 #include "values/messages.h"
 #include "values/runtime_error.h"
@@ -23,6 +24,7 @@ const interactive* user_being_forced_out = nullptr;
 struct editor_releaser {
     void operator()(ed_buffer* editor) const
     {
+        CHECK(editor->ref > 0);
         if (--editor->ref > 0)
             return;
         editor->lines.erase(1, editor->last_line());
