@@ -6,6 +6,7 @@
 #include "compiler/simul_efuns.h"
 #include "files/temporary_files.h"
 #include "interpreter/master.h"
+#include "platform/signals.h"
 #include "values/array.h"
 #include "values/messages.h"
 #include "values/reserves.h"
@@ -18,7 +19,6 @@
 #include "world/user_ids.h"
 #include "world/wizlist.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -134,8 +134,7 @@ void report_anomaly()
 
 void start_game(command_line words)
 {
-    // A write past the host's limit on file sizes is to fail as on a full disk, not to end the game.
-    std::signal(SIGXFSZ, SIG_IGN);
+    handle_host_signals();
     plug_closed_standard_streams();
     print_banner();
     seed_random(static_cast<std::uint32_t>(read_driver_clock()));
