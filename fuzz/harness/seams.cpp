@@ -18,6 +18,11 @@ std::int64_t time_of_day_microseconds()
     return simulated_microseconds;
 }
 
+std::int64_t steady_microseconds()
+{
+    return simulated_microseconds;
+}
+
 void poll_devices(std::chrono::milliseconds patience)
 {
     simulated_microseconds += std::chrono::microseconds{patience}.count();

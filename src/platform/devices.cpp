@@ -75,7 +75,7 @@ void serve_ready_devices(milliseconds timeout)
     watched.back() = {terminal_is_open() ? STDIN_FILENO : -1, POLLIN, 0};
 
     if (poll(watched.data(), watched.size(), static_cast<int>(timeout.count())) < 0) {
-        follow_terminal_size(); // The signal that interrupts a wait is the one for a new size.
+        follow_terminal_size(); // The signal that has interrupted the wait may be the one for a new size.
         return;
     }
     for (int index = 0; index < serial_port_count; ++index)

@@ -46,53 +46,6 @@ void compose_farewell()
         length += sequence_for(capability).copy(farewell + length, sizeof farewell - 1 - length);
 }
 
-/// Calls only what a signal handler may call.
-void hand_back_terminal()
-{
-    if (state == closed)
-        return;
-    if (state == in_use) {
-        send_to_terminal(farewell);
-        tcsetattr(output, TCSANOW, &original_modes);
-    }
-    state = closed;
-    release_stray_output();
-}
-
-void on_deadly_signal(int number)
-{
-    // The interrupt keys of a lent terminal are meant for the program that has it.
-    if (state == lent && (number == SIGINT || number == SIGQUIT))
-        return;
-    hand_back_terminal();
-    std::signal(number, SIG_DFL);
-    std::raise(number);
-}
-
-/// Unlike SIG_IGN, this is not inherited by the programs that the operator runs.
-void on_harmless_signal(int /*number*/) {}
-
-void handle_unless_taken(int number, void (*handler)(int))
-{
-    struct sigaction action {};
-    if (sigaction(number, nullptr, &action) != 0 || action.sa_handler != SIG_DFL)
-        return;
-    action.sa_handler = handler;
-    action.sa_flags = SA_RESTART;
-    sigaction(number, &action, nullptr);
-}
-
-void guard_ways_out()
-{
-    std::atexit(restore_terminal);
-    for (const int number : {SIGINT, SIGQUIT, SIGTERM, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
-        handle_unless_taken(number, on_deadly_signal);
-
-    // The users on the serial lines play on when the terminal, or a pipe that led to it, goes away.
-    for (const int number : {SIGHUP, SIGPIPE})
-        handle_unless_taken(number, on_harmless_signal);
-}
-
 /// The standard input may have been opened for reading only.
 int open_for_output()
 {
@@ -142,7 +95,7 @@ void open_terminal()
     if (tcgetattr(STDIN_FILENO, &original_modes) != 0)
         return;
     output = open_for_output();
-    guard_ways_out();
+    std::atexit(restore_terminal);
     std::fflush(stdout);
     if (!start_curses())
         return;
@@ -154,12 +107,29 @@ void open_terminal()
 void restore_terminal()
 {
     std::fflush(stdout);
-    hand_back_terminal();
+    give_back_terminal_in_handler();
+}
+
+void give_back_terminal_in_handler()
+{
+    if (state == closed)
+        return;
+    if (state == in_use) {
+        send_to_terminal(farewell);
+        tcsetattr(output, TCSANOW, &original_modes);
+    }
+    state = closed;
+    release_stray_output();
 }
 
 bool terminal_is_open()
 {
     return state != closed;
+}
+
+bool terminal_is_lent()
+{
+    return state == lent;
 }
 
 int terminal_output()

@@ -2,7 +2,7 @@
 //
 // While it is open it is raw and belongs to ncurses (see screen.h and
 // keyboard.h). It is put back as it was found at exit, and before a signal ends
-// the program. When it goes away the program carries on without it.
+// the program (signals.h). When it goes away the program carries on without it.
 #pragma once
 
 namespace corvane {
@@ -14,7 +14,13 @@ void open_terminal();
 /// is not exit(). Safe at any time: twice, with no terminal, with no memory left.
 void restore_terminal();
 
+/// As restore_terminal, with only what a signal handler may call; so the standard output's buffer is lost.
+void give_back_terminal_in_handler();
+
 bool terminal_is_open();
+
+/// While an operator's program has it.
+bool terminal_is_lent();
 
 /// The descriptor on which the terminal is written, wherever the standard output may lead.
 int terminal_output();

@@ -6,6 +6,7 @@
 #include "interpreter/eval_cost.h"
 #include "interpreter/trace.h"
 #include "interpreter/world_services.h"
+#include "platform/signals.h"
 #include "users/connections.h"
 #include "users/output.h"
 #include "users/snoop.h"
@@ -177,7 +178,7 @@ bool next_user_command(std::span<char> line)
         }
 
         // The code that ran for a coming or going user may have destructed somebody, or asked for a shutdown.
-        if (accepted || removed)
+        if (accepted || removed || shutdown_signalled())
             return false;
         idle = reading == progress::none;
     }

@@ -7,8 +7,8 @@
 namespace corvane {
 namespace {
 
-/// Offset 0 is the null pointer, so the first area keeps clear of it.
-std::size_t arena_used = 64;
+/// The areas are cut from the arena's start onward.
+std::size_t arena_used = 0;
 
 /// Makes [start, end) one block in use that the collector leaves alone; a sentinel when it is empty.
 heap_block* lay_block(heap_block* start, const heap_block* end, block_header below = prev_in_use_bit)
@@ -71,16 +71,17 @@ heap_block* place_area(heap_block* area, heap_block* area_end)
 
 void* cut_area_from_arena(std::size_t bytes)
 {
-    if (bytes > arena_size - arena_used)
+    const std::span<std::byte> whole = arena();
+    if (bytes > whole.size() - arena_used)
         return nullptr;
     arena_used += bytes;
-    return arena + arena_used - bytes;
+    return whole.data() + arena_used - bytes;
 }
 
 heap_block* grow_heap(std::uint32_t needed, std::uint32_t wanted)
 {
     // Every area has one word more than its block, for the sentinel or a gap's header.
-    const std::int64_t ceiling = std::clamp<std::int64_t>(max_malloced, 0, arena_size);
+    const std::int64_t ceiling = std::clamp<std::int64_t>(max_malloced, 0, largest_arena);
     const std::int64_t words_left = (ceiling - heap_areas.bytes) / std::int64_t{word_size} - 1;
     if (words_left < needed)
         return nullptr;

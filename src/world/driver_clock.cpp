@@ -3,24 +3,47 @@
 #include "platform/clock.h"
 #include "values/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 
 namespace corvane {
 namespace {
 
-std::int64_t latest_reading = 0;
+/// The game's time of day, and the steady clock's reading that went with it. 0 before the first reading.
+std::int64_t game_time = 0;
+std::int64_t steady_time = 0;
+
+/// How far the host's clock was behind the game's when that was last logged; less once it has caught up.
+std::int64_t lag_logged = 0;
+
+/// Steps back of less than a second are logged once they add up to one.
+void note_lag(std::int64_t lag)
+{
+    if (lag < lag_logged) {
+        lag_logged = lag;
+    } else if (lag - lag_logged >= microseconds_per_second) {
+        write_debug_log("Time anomaly, %ld seconds.\n",
+                        static_cast<long>((lag - lag_logged) / microseconds_per_second));
+        lag_logged = lag;
+    }
+}
 
 } // namespace
 
 std::int32_t read_driver_clock()
 {
-    const std::int64_t now = time_of_day_microseconds() / microseconds_per_second;
-    if (now < latest_reading)
-        write_debug_log("Time anomaly, %ld seconds.\n", static_cast<long>(latest_reading - now));
-    else
-        latest_reading = now;
-    return static_cast<std::int32_t>(latest_reading);
+    const std::int64_t host = time_of_day_microseconds();
+    const std::int64_t steady = steady_microseconds();
+    if (game_time == 0) {
+        game_time = host;
+    } else {
+        const std::int64_t paced = game_time + std::max<std::int64_t>(steady - steady_time, 0);
+        game_time = std::max(host, paced);
+        note_lag(game_time - host);
+    }
+    steady_time = steady;
+    return static_cast<std::int32_t>(game_time / microseconds_per_second);
 }
 
 std::string time_to_string(std::int32_t time)

@@ -1,4 +1,8 @@
-// The game's time of day, in seconds since 1970. It never runs backwards, whatever the host's clock does.
+// The game's time of day, in seconds since 1970. It follows the host's clock,
+// but never runs backwards: when the host's clock is set back, the game's goes
+// on from where it was at the pace of the host's steady clock, and so stays
+// ahead by the step until the host's catches up. So call_outs and resets keep
+// their rhythm.
 #pragma once
 
 #include "interpreter/world_services.h"
@@ -8,7 +12,8 @@
 
 namespace corvane {
 
-/// The host's time, but never less than the last answer. Does not change driver_time.
+/// The game's time, never less than the last answer. Logs each step back of the host's clock once. Does not change
+/// driver_time.
 std::int32_t read_driver_clock();
 
 /// The local time as in "Thu Jan  1 00:00:00 1970\n", newline included.

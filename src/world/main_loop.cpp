@@ -9,6 +9,7 @@
 #include "interpreter/master.h"
 #include "interpreter/replace_program.h"
 #include "interpreter/trace.h"
+#include "platform/signals.h"
 #include "users/connections.h"
 #include "users/ed/ed.h"
 #include "users/input_loop.h"
@@ -145,6 +146,8 @@ void run_turn()
     reset_eval_cost();
     forget_acting_objects();
     finish_destructed_objects();
+    if (shutdown_signalled())
+        shutdown();
     if (extra_jobs_pending)
         run_extra_jobs();
 

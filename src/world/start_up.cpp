@@ -6,6 +6,9 @@
 #include "compiler/simul_efuns.h"
 #include "files/temporary_files.h"
 #include "interpreter/master.h"
+#include "platform/signals.h"
+#include "values/allocator.h"
+#include "values/arena.h"
 #include "values/array.h"
 #include "values/messages.h"
 #include "values/reserves.h"
@@ -18,9 +21,11 @@
 #include "world/user_ids.h"
 #include "world/wizlist.h"
 
-#include <csignal>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -42,8 +47,19 @@ void print_banner()
                  driver_version, patch_level, compat_mode ? "Compat" : "Native", compile_date);
 }
 
+/// All of the heap's addresses are taken now, so that a limit on the address space shows at once, and not in mid-game.
+void reserve_heap()
+{
+    const auto bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(max_malloced, 0, largest_arena));
+    if (!reserve_arena(bytes)) {
+        std::fprintf(stderr, "Cannot reserve the %zu bytes of --max_malloced: %s\n", bytes, std::strerror(errno));
+        std::exit(EXIT_FAILURE);
+    }
+}
+
 void create_tables()
 {
+    reserve_heap();
     allocate_memory_reserves();
     create_shared_string_table();
     create_object_name_table();
@@ -134,8 +150,7 @@ void report_anomaly()
 
 void start_game(command_line words)
 {
-    // A write past the host's limit on file sizes is to fail as on a full disk, not to end the game.
-    std::signal(SIGXFSZ, SIG_IGN);
+    handle_host_signals();
     plug_closed_standard_streams();
     print_banner();
     seed_random(static_cast<std::uint32_t>(read_driver_clock()));

@@ -1,5 +1,7 @@
-// Linked in place of the platform's clock. Time stands still at the number of
+// Linked in place of the platform's clocks. Time stands still at the number of
 // seconds in the file that CORVANE_CLOCK names, until the test replaces that file.
+// A second number in it is the steady clock's reading; without one, the steady
+// clock reads as the time of day.
 
 #include "platform/clock.h"
 
@@ -7,16 +9,36 @@
 #include <cstdlib>
 
 namespace corvane {
+namespace {
 
-std::int64_t time_of_day_microseconds()
+struct readings {
+    std::int64_t time_of_day;
+    std::int64_t steady;
+};
+
+readings read_clock_file()
 {
     const char* const name = std::getenv("CORVANE_CLOCK");
     std::FILE* const file = name ? std::fopen(name, "r") : nullptr;
-    char seconds[32];
-    if (!file || !std::fgets(seconds, sizeof seconds, file))
+    long long time_of_day = 0;
+    long long steady = 0;
+    const int numbers = file ? std::fscanf(file, "%lld %lld", &time_of_day, &steady) : 0;
+    if (numbers < 1)
         std::abort();
     std::fclose(file);
-    return std::strtoll(seconds, nullptr, 10) * microseconds_per_second;
+    return {time_of_day * microseconds_per_second, (numbers == 2 ? steady : time_of_day) * microseconds_per_second};
+}
+
+} // namespace
+
+std::int64_t time_of_day_microseconds()
+{
+    return read_clock_file().time_of_day;
+}
+
+std::int64_t steady_microseconds()
+{
+    return read_clock_file().steady;
 }
 
 } // namespace corvane

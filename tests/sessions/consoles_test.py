@@ -172,7 +172,7 @@ class Terminals(ConsoleTest):
         self.assertIn("Totally out of MEMORY.", self.game.expect_shell(2))
 
     def test_a_deadly_signal_leaves_the_terminal_usable(self):
-        for number in (signal.SIGTERM, signal.SIGABRT):
+        for number in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGABRT):
             with self.subTest(number):
                 self.start().expect("[AVAILABLE]")
                 os.kill(self.game.pid(), number)
@@ -191,6 +191,14 @@ class Terminals(ConsoleTest):
         self.assertEqual(user_count(), 2)
         terminal.close()
         wait_until(lambda: user_count() == 1, "the console's user to be hung up")
+
+    def test_the_signal_to_end_shuts_down_as_alt_x_does(self):
+        self.start(logged=False)
+        self.log_on()
+        os.kill(self.game.pid(), signal.SIGTERM)
+        rows = self.game.expect_shell(0)
+        self.assertIn("Shutting down ipc...", rows)
+        self.assertIn("[DETACHED]", rows)
 
     def test_the_serial_lines_outlive_the_terminal(self):
         terminal = self.start()

@@ -1,5 +1,6 @@
 """The example world, played as its players and its administrator would."""
 import shutil
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -92,6 +93,18 @@ class ExampleWorld(unittest.TestCase):
             type_line(intruder, "ann", "Password: ")
             intruder.send("vega99")
             intruder.expect("That is not the password.")
+
+    def test_the_signal_to_end_saves_every_player(self):
+        with Game(mudlib=EXAMPLE, lines=2) as game:
+            log_on(game, 1, "ann", "orion7")
+            bob, _ = log_on(game, 2, "bob", "vega99")
+            type_line(bob, "get lantern")
+            type_line(bob, "e")
+            game.process.send_signal(signal.SIGTERM)
+            self.assertEqual(game.wait(), 0)
+            self.assertIn("/room/garden", game.read("save/bob.o"))
+            self.assertIn("/obj/lantern", game.read("save/bob.o"))
+            self.assertIn("/room/hall", game.read("save/ann.o"))
 
     def test_not_even_the_administrator_reaches_the_save_files_or_the_master(self):
         thief = """inherit "/std/thing";

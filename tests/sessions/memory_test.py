@@ -1,8 +1,9 @@
 """Collections in a busy world, and a world that runs out of memory."""
 import re
+import resource
 import unittest
 
-from game import Game
+from game import Game, driver_path
 
 BUSY_WORLD = {
     "base.c": 'who() { return "base"; }\n',
@@ -154,3 +155,32 @@ class Exhaustion(unittest.TestCase):
         self.assertEqual(self.game.wait(), 2)
         self.assertEqual(re.findall(r"Freeing (\w+) reserve", self.game.output()), ["user", "master", "system"])
         self.assertIn(spent("system") + "Totally out of MEMORY.\n", self.game.output())
+
+
+def is_sanitized():
+    return b"__asan_init" in driver_path().read_bytes()
+
+
+@unittest.skipIf(is_sanitized(), "the sanitizers need more address space than such a limit leaves")
+class AddressSpaceLimit(unittest.TestCase):
+    """As `ulimit -v` and some containers set it."""
+
+    LIMIT = 300 << 20
+
+    def limit(self):
+        resource.setrlimit(resource.RLIMIT_AS, (self.LIMIT, self.LIMIT))
+
+    def test_the_heap_takes_what_the_settings_ask_and_the_game_plays_to_its_end(self):
+        with Game({"hog.c": HOG}, ["--gcollect_outfd", "99"], preexec_fn=self.limit) as game:
+            user = game.connect()
+            user.run('"/hog"->start();')
+            user.command("hog eat")
+            self.assertIn("Out of memory\n", game.read("debug.log"))
+            user.command("hog diet")
+            self.assertEqual(user.value("sizeof(allocate(3000))"), "3000")
+
+    def test_a_heap_beyond_the_limit_is_refused_at_once(self):
+        for asked, reserved in ("400000000", 400000000), ("0x7fffffff", 1 << 30):
+            with self.subTest(asked), Game(options=["--max_malloced", asked], lines=0, preexec_fn=self.limit) as game:
+                self.assertEqual(game.wait(), 1)
+                self.assertIn(f"Cannot reserve the {reserved} bytes of --max_malloced: ", game.output())

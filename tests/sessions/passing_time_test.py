@@ -46,7 +46,7 @@ class TimedGame(unittest.TestCase):
         directory = tempfile.TemporaryDirectory()
         self.addCleanup(directory.cleanup)
         self.clock = Path(directory.name) / "clock"
-        self.set_clock(800_000_000)
+        self.set_clock(800_000_000, 800_000_000)
         self.game = self.enterContext(
             Game(
                 {"journal.c": JOURNAL, "actor.c": ACTOR, **(files or {})},
@@ -57,9 +57,10 @@ class TimedGame(unittest.TestCase):
         )
         self.user = self.game.connect()
 
-    def set_clock(self, seconds):
-        self.now = seconds
-        self.clock.with_suffix(".new").write_text(str(seconds))
+    def set_clock(self, seconds, steady):
+        """The host's time of day, and its steady clock, at which the game's time goes on after a step back."""
+        self.now, self.steady = seconds, steady
+        self.clock.with_suffix(".new").write_text(f"{seconds} {steady}")
         self.clock.with_suffix(".new").replace(self.clock)
 
     def do(self, statements):
@@ -68,8 +69,8 @@ class TimedGame(unittest.TestCase):
 
     def after(self, seconds):
         """Lets that time pass in one step, and so one cycle run. Returns what the journal was told."""
-        self.set_clock(self.now + seconds)
-        wait_until(lambda: self.user.value("time()").endswith(str(self.now)), "the heart-beat cycle")
+        self.set_clock(self.now + seconds, self.steady + seconds)
+        wait_until(lambda: self.user.value("time()").endswith(str(self.steady)), "the heart-beat cycle")
         return self.user.run('"/journal"->show();').split()
 
 
@@ -102,10 +103,10 @@ class HeartBeats(TimedGame):
         # A link would lead out of the mudlib, which the game may not follow.
         (self.game.mudlib / "time").mkdir()
         self.enterContext(mounted(self.game.mudlib / "time", "--bind", self.clock.parent))
-        self.game.write("time/later", str(self.now + 4))
+        self.game.write("time/later", f"{self.now + 4} {self.steady + 4}")
         self.do("""actor("a")->plan("beat", lambda(0, ({ #'call_other, "/slow", "take_time" })))->beat();
                    actor("b")->beat(); actor("c")->beat();""")
-        self.set_clock(self.now + 2)
+        self.set_clock(self.now + 2, self.steady + 2)
         wait_until(lambda: not (self.clock.parent / "later").exists(), "the slow heart beat")
         self.assertEqual(self.after(2), ["a:beat", "b:beat", "c:beat", "a:beat"])
 
@@ -114,7 +115,7 @@ class HeartBeats(TimedGame):
         self.do("""actor("a")->beat()->plan("due", lambda(0, ({ #'write_file, "/ran", "yes" })))->later(1, "due");""")
         self.user.send("run destruct(this_player());")
         self.user.expect("Closing down.\n")
-        self.set_clock(self.now + 2)
+        self.set_clock(self.now + 2, self.steady + 2)
         wait_until((self.game.mudlib / "ran").exists, "the call_out")
         self.user = self.game.connect()
         self.assertEqual(self.after(2), ["a:due", "a:beat"])
@@ -122,7 +123,7 @@ class HeartBeats(TimedGame):
     def test_time_stands_still_with_the_option_t(self):
         self.start(options=["-t"])
         self.do('actor("a")->beat()->later(1, "due");')
-        self.set_clock(self.now + 100)
+        self.set_clock(self.now + 100, self.steady + 100)
         self.assertEqual(self.user.value("time()"), "800000000")
         self.assertEqual(self.user.run('"/journal"->show();'), "")
 
@@ -152,6 +153,19 @@ class CallOuts(TimedGame):
         self.assertEqual(self.after(4), ["a:fail", "a:kill", "c:due"])
         self.assertIn("Error in call out.\n", self.game.read("debug.log"))
         self.assertEqual(self.game.collect_garbage(self.user), "")
+
+    def test_a_clock_that_is_set_back_holds_none_of_them_up(self):
+        self.start()
+        self.do('actor("a")->later(5, "soon")->later(1500, "later");')
+        self.set_clock(self.now - 7200, self.steady)
+        self.assertEqual(self.after(2), [])
+        self.assertEqual(self.after(3), ["a:soon"])
+        self.set_clock(self.now - 1800, self.steady)
+        self.assertEqual(self.after(1493), [])
+        self.assertEqual(self.after(2), ["a:later"])
+        self.assertEqual(self.user.value("time()"), "800001500")
+        anomalies = [line for line in self.game.read("debug.log").splitlines() if "anomaly" in line]
+        self.assertEqual(anomalies, ["Time anomaly, 7200 seconds.", "Time anomaly, 1800 seconds."])
 
     def test_those_of_one_user_share_a_budget_for_a_second(self):
         self.start({"other.c": ACTOR})

@@ -51,4 +51,9 @@ std::int64_t time_of_day_microseconds()
     return now_milliseconds * 1000;
 }
 
+std::int64_t steady_microseconds()
+{
+    return now_milliseconds * 1000;
+}
+
 } // namespace corvane

@@ -43,7 +43,7 @@ void* scattered_area(std::size_t bytes)
     holes[start] = place;
     holes[place + bytes] = end;
 
-    auto* const area = reinterpret_cast<heap_block*>(arena + place);
+    auto* const area = reinterpret_cast<heap_block*>(arena().data() + place);
     ++(area < heap_start ? areas_below : area < heap_end ? areas_inside : areas_above);
     return area;
 }
