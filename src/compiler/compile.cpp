@@ -30,7 +30,8 @@ void report_full_tables()
 {
     if (std::ssize(prog_strings()) > max_short_operand)
         print_compile_error("Too many strings");
-    if (function_count() > max_short_operand)
+    // A file with errors does not get its __INIT, which would still be one of its functions.
+    if (function_count() + (is_init_function_pending() ? 1 : 0) > max_short_operand)
         print_compile_error("Too many functions");
     if (virtual_variable_count() + non_virtual_variable_count() > max_variables)
         print_compile_error("Too many variables");

@@ -19,6 +19,7 @@ struct init_state {
     int header = 0;
     int last_jump = 0;
     bool has_initializers = false;
+    bool is_defined = false;
 };
 
 init_state init;
@@ -78,6 +79,11 @@ bool has_initializers()
     return init.has_initializers;
 }
 
+bool is_init_function_pending()
+{
+    return init.name && !init.is_defined;
+}
+
 void call_inherited_init(program& prog, int inherit_index)
 {
     const std::optional<int> function = find_function_by_name(find_shared_string(init_function_name), prog);
@@ -97,6 +103,7 @@ void finish_init_function()
     define_function(*init.name, {.offset = init.header, .return_type = TYPE_MIXED}, std::nullopt);
     patch_byte(init.last_jump, OP_CONST1);
     patch_byte(init.last_jump + 1, OP_RETURN);
+    init.is_defined = true;
 }
 
 void forget_init_function()

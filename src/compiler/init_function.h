@@ -21,6 +21,9 @@ bool has_initializers();
 /// Does nothing when `prog` has no __INIT.
 void call_inherited_init(program& prog, int inherit_index);
 
+/// Whether there is a fragment, and the function that it belongs to is not defined yet.
+bool is_init_function_pending();
+
 /// Ends the last fragment and defines the function, if there is a fragment.
 void finish_init_function();
 

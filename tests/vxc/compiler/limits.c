@@ -97,6 +97,11 @@ void test_full_tables_are_found_at_the_end() {
         strings += implode(pieces, "" + i);
     expect(reports(strings + "return \"one more\"; }\ng() { return y; }"),
            ({ "65537:Variable y not declared !", "65538:Too many strings" }));
+#ifdef COMPAT_FLAG
+    // __INIT is counted even where an error keeps the program from being built.
+    expect(reports(repeated("inherit \"/scratch/wide\";\n", 65) + numbered("g%d() {}", 535) + "int x = y;\n"),
+           ({ "601:Variable y not declared !", "602:Too many functions" }));
+#endif
 }
 
 int ticks_to_load(string source) {
