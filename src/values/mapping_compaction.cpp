@@ -42,16 +42,29 @@ bool move_into_sorted_part(mapping& entries)
     return true;
 }
 
-void compact(mapping& entries)
+void link_at_tail(mapping& entries)
+{
+    entries.hash_part->previous_dirty = newest_dirty;
+    (newest_dirty ? newest_dirty->hash_part->next_dirty : oldest_dirty) = &entries;
+    newest_dirty = &entries;
+    ++dirty_mapping_count;
+}
+
+/// False when the mapping must wait: there is no room for its new sorted part, or a walk holds it. It then goes to
+/// the end of the list, so that a later pass tries again once the others have had their turn.
+bool compact(mapping& entries)
 {
     // What is left in a deleted slot goes now, and may be the last holder of the mapping itself.
     const owned_value held{copy_value(mapping_value(entries))};
     const hash_part& part = *entries.hash_part;
     const bool is_unchanged = part.entries == 0 && part.sorted_deletions == 0;
-    if (part.lock == 0 && (is_unchanged || move_into_sorted_part(entries)))
+    if (part.lock == 0 && (is_unchanged || move_into_sorted_part(entries))) {
         free_hash_part(entries);
-    else
-        unlink_dirty_mapping(entries);
+        return true;
+    }
+    unlink_dirty_mapping(entries);
+    link_at_tail(entries);
+    return false;
 }
 
 } // namespace
@@ -62,18 +75,19 @@ void merge_dirty_hash_parts(int count)
     const scoped_value modest{allocation_privilege, memory_privilege::user};
     const scoped_value keep_flag{memory_exhausted, memory_exhausted};
 
-    for (; count > 0 && oldest_dirty; --count)
-        compact(*oldest_dirty);
-    if (oldest_dirty)
+    // Those that must wait are tried once a pass, and alone they ask for no further pass.
+    int waiting = 0;
+    for (; count > 0 && dirty_mapping_count > waiting; --count) {
+        if (!compact(*oldest_dirty))
+            ++waiting;
+    }
+    if (dirty_mapping_count > waiting)
         extra_jobs_pending = true;
 }
 
 void append_dirty_mapping(mapping& entries)
 {
-    entries.hash_part->previous_dirty = newest_dirty;
-    (newest_dirty ? newest_dirty->hash_part->next_dirty : oldest_dirty) = &entries;
-    newest_dirty = &entries;
-    ++dirty_mapping_count;
+    link_at_tail(entries);
     extra_jobs_pending = true;
 }
 

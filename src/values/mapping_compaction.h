@@ -10,7 +10,8 @@ struct mapping;
 inline int dirty_mapping_count = 0;
 
 /// Compacts the first `count` dirty mappings, and sets extra_jobs_pending when more are left.
-/// A mapping for whose new sorted part there is no room leaves the list as it is, and works on with its hash part.
+/// A mapping for whose new sorted part there is no room works on with its hash part, and waits at the end of the list
+/// for a later pass.
 void merge_dirty_hash_parts(int count);
 
 /// The share of the list that one turn of the main loop takes on.

@@ -1,5 +1,6 @@
 #include "values/array.h"
 #include "values/hash_part.h"
+#include "values/main_loop_jobs.h"
 #include "values/mapping_compaction.h"
 #include "values/mapping_snapshot.h"
 #include "values/reserves.h"
@@ -205,11 +206,18 @@ TEST_F(Mapping, WithoutRoomToCompactItWorksOn)
     for (int key = 0; key < 20; ++key)
         *insert_mapping_entry(entries, int_value(key)) = int_value(key);
 
-    const scoped_value no_more_areas{max_malloced, 1};
+    {
+        const scoped_value no_more_areas{max_malloced, 1};
+        compact_all();
+        EXPECT_TRUE(entries.hash_part);
+        EXPECT_EQ(dirty_mapping_count, 1);
+        EXPECT_FALSE(memory_exhausted);
+        EXPECT_EQ(find_mapping_entry(entries, int_value(7))->payload, 7);
+    }
+    // Once there is room again, the mapping that had to wait is compacted too.
     compact_all();
-    EXPECT_TRUE(entries.hash_part);
+    EXPECT_FALSE(entries.hash_part);
     EXPECT_EQ(dirty_mapping_count, 0);
-    EXPECT_FALSE(memory_exhausted);
     EXPECT_EQ(find_mapping_entry(entries, int_value(7))->payload, 7);
 }
 
