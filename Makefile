@@ -76,6 +76,7 @@ lint:
 	@clang-format --dry-run --Werror $(SOURCES)
 	@$(call build,release,generated-sources)
 	@tools/tidy build/release $(JOBS)
+	@tools/mode-dependent-files --check build/release $(JOBS)
 
 format:
 	@tools/install-packages clang-format

@@ -1,4 +1,6 @@
-// How operands lie in the byte code: little-endian, and unaligned.
+// How operands lie in the byte code: unaligned, and little-endian but for one.
+// The 16-bit index of a lambda's constant behind OP_LAMBDA_CONSTANT is written
+// high byte first.
 #pragma once
 
 #include <bit>

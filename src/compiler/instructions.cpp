@@ -55,7 +55,7 @@ constexpr auto make_instruction_table()
         if (exists)
             table.at(code) = entry;
     };
-#define INLINE(id, name, arguments, mode) enter(OP_##id, mode, operator_row(OP_##id, name, arguments));
+#define INLINE(id, name, arguments, mode, ...) enter(OP_##id, mode, operator_row(OP_##id, name, arguments));
 #define WORKER(id, name, arguments, ...) enter(OP_##id, both, operator_row(OP_##id, name, arguments));
 #define EFUN(id, name, fewest, most, last, result, types, mode)                                                        \
     enter(OP_##id, mode, efun_row(OP_##id, #name, fewest, most, OP_##last, result, types));

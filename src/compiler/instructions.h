@@ -33,7 +33,7 @@ enum row {
 };
 
 inline constexpr bool row_exists[] = {
-#define INLINE(id, name, arguments, mode) mode,
+#define INLINE(id, name, arguments, mode, ...) mode,
 #define WORKER(...) both,
 #define EFUN(id, name, fewest, most, last, result, types, mode) mode,
 #define ALIAS(...) both,

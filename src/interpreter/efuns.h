@@ -13,7 +13,7 @@ using instruction_worker = svalue*(svalue* sp);
 
 // Some workers serve several rows.
 // NOLINTBEGIN(readability-redundant-declaration)
-#define WORKER(id, name, arguments, operands, function) svalue* function(svalue* sp);
+#define WORKER(id, name, arguments, operands, function, ...) svalue* function(svalue* sp);
 #define EFUN(id, name, ...) svalue* efun_##name(svalue* sp);
 #include "compiler/instruction_list.def"
 // NOLINTEND(readability-redundant-declaration)

@@ -37,7 +37,7 @@ constexpr int counted = -1;
 
 constexpr auto workers = [] {
     std::array<worker_entry, first_escaped_instruction + UINT8_MAX + 1> table{};
-#define WORKER(id, name, arguments, operands, function) table[OP_##id] = {function, operands};
+#define WORKER(id, name, arguments, operands, function, ...) table[OP_##id] = {function, operands};
 #define EFUN(id, name, fewest, most, last, result, types, mode)                                                        \
     if (instruction_numbering::mode)                                                                                   \
         table[OP_##id] = {efun_##name, (fewest) == (most) ? (fewest) : counted};
@@ -85,7 +85,7 @@ svalue& virtual_variable(int index)
         std::fill_n(tables.on_stack, instruction_count, &&worker);
         std::fill_n(tables.with_number, instruction_count, &&push_number_for_worker);
         std::fill_n(tables.with_place, first_escaped_instruction, &&push_place);
-#define INLINE(id, name, arguments, mode)       \
+#define INLINE(id, name, arguments, mode, ...)  \
         if (instruction_numbering::mode)        \
             tables.on_stack[OP_##id] = &&on_stack_##id, tables.with_number[OP_##id] = &&with_number_##id;
 #include "compiler/instruction_list.def"

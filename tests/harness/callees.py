@@ -80,12 +80,16 @@ class Callee:
         return [way for way in WAYS if (is_written if way == DIRECTLY else self.closure)]
 
 
+# Where the kinds of row that exist in one mode only say which.
+MODE_COLUMNS = {"INLINE": 3, "EFUN": 7}
+
+
 def rows(*kinds):
     """The fields of those rows of the instruction list."""
     text = (COMPILER / "instruction_list.def").read_text()
-    for row in re.findall(rf"^(?:{'|'.join(kinds)})\((.*)\)$", text, re.MULTILINE):
+    for kind, row in re.findall(rf"^({'|'.join(kinds)})\((.*)\)$", text, re.MULTILINE):
         fields = [field.strip('"') for field in re.findall(r'"[^"]*"|\w+', row)]
-        if fields[-1] != ("native" if compat_mode() else "compat"):
+        if kind not in MODE_COLUMNS or fields[MODE_COLUMNS[kind]] != ("native" if compat_mode() else "compat"):
             yield fields
 
 

@@ -100,3 +100,21 @@ void test_applies_that_parse_fail_or_destruct() {
     knife->on("id", fails());
     expect_error(catch(parse("apple", "%i")), "on purpose");
 }
+
+int parsing_ticks(string word, object *things) {
+    int before;
+    mixed found;
+    before = get_eval_cost();
+    parse_command("take " + word, things, "'take' %o", found);
+    return before - get_eval_cost();
+}
+
+void test_longer_words_cost_more_ticks() {
+    object *stones;
+    int i;
+    stones = allocate(300);
+    for (i = 0; i < sizeof(stones); i++)
+        stones[i] = thing("stone");
+    // The same calls of id, on a longer text: only the comparisons of the text cost more.
+    expect(parsing_ticks(sprintf("%'p'1000s", ""), stones) - parsing_ticks("p", stones), 22);
+}
