@@ -1,5 +1,6 @@
 #include "users/input_buffer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -26,7 +27,18 @@ void command_buffer::append(std::string_view received)
     }
 }
 
-bool command_buffer::find_command()
+bool command_buffer::is_filled() const
+{
+    return room() == 0 && std::memchr(text_ + input_start_, '\0', input_end_ - input_start_) == nullptr;
+}
+
+void command_buffer::end_filled_line()
+{
+    input_end_ = std::min<std::int32_t>(input_end_, capacity - 1 - static_cast<std::int32_t>(stored_line_end.size()));
+    append("\n");
+}
+
+bool command_buffer::find_command(bool whole_lines)
 {
     while (input_start_ < input_end_ && text_[input_start_] == '\0')
         ++input_start_;
@@ -36,7 +48,7 @@ bool command_buffer::find_command()
     std::memmove(text_, text_ + input_start_, input_end_ - input_start_);
     input_end_ -= input_start_;
     input_start_ = 0;
-    return room() == 0;
+    return !whole_lines && room() == 0;
 }
 
 std::string_view command_buffer::next_command() const

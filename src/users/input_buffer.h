@@ -4,7 +4,8 @@
 // in a NUL. A line feed is stored as blank, backspace, NUL: that makes even an
 // empty line a command, which the telnet filter turns back into an empty text.
 // A line that has filled the buffer is a command without a NUL, and whatever of
-// a command does not fit the game's line is put back as the start of the next.
+// a command does not fit the game's line is put back as the start of the next;
+// but a hidden line is only ever taken whole, as the input loop says.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,14 @@ public:
     /// At most room() bytes.
     void append(std::string_view received);
 
-    /// A line that has filled the buffer counts as complete.
-    bool has_command() { return input_start_ != input_end_ && find_command(); }
+    /// A line that has filled the buffer counts as complete, unless only `whole_lines` are wanted.
+    bool has_command(bool whole_lines = false) { return input_start_ != input_end_ && find_command(whole_lines); }
+
+    /// True when a line without its end fills the buffer.
+    bool is_filled() const;
+
+    /// Ends the line that fills the buffer, at the cost of its last bytes where the line end needs their room.
+    void end_filled_line();
 
     /// Only after has_command has answered true. The text is valid until the buffer is next used.
     std::string_view next_command() const;
@@ -36,7 +43,7 @@ public:
     void clear() { input_start_ = input_end_ = 0; }
 
 private:
-    bool find_command();
+    bool find_command(bool whole_lines);
 
     std::int32_t input_end_ = 0;
     std::int32_t input_start_ = 0;

@@ -12,6 +12,7 @@
 #include "users/snoop.h"
 #include "users/telnet.h"
 
+#include <cstring>
 #include <string>
 
 namespace corvane {
@@ -67,14 +68,32 @@ bool remove_closing_users()
     return removed;
 }
 
+/// A hidden line is a password, of which no part may be shown or be taken for a command. One that fills the buffer
+/// is not cut: the rest of it is read and dropped while its echo is still off, and so is whatever of it does not fit
+/// the game's line.
+bool has_command(interactive& user)
+{
+    return user.input_buffer.has_command(user.input_is_hidden());
+}
+
 channel_mask channels_without_command()
 {
     channel_mask mask = 0;
     for (interactive* user : user_slots) {
-        if (user && !user->input_buffer.has_command())
+        if (user && !has_command(*user))
             mask |= channel_bit(user->channel);
     }
     return mask;
+}
+
+/// The device hands on at most one line in a read, so nothing of what follows its end is lost.
+bool drop_rest_of_hidden_line(interactive& user)
+{
+    char bytes[command_buffer::capacity];
+    const int count = channel_read(user.channel, bytes);
+    if (count > 0 && std::memchr(bytes, '\n', static_cast<std::size_t>(count)) != nullptr)
+        user.input_buffer.end_filled_line();
+    return count != 0;
 }
 
 /// False when the connection has ended.
@@ -83,6 +102,8 @@ bool read_input(interactive& user)
     // Only a user without a complete command is read, so this drops a half line and nothing else.
     if (channel_was_interrupted(user.channel))
         user.input_buffer.clear();
+    if (user.input_is_hidden() && user.input_buffer.is_filled())
+        return drop_rest_of_hidden_line(user);
 
     char bytes[command_buffer::capacity];
     const int count = channel_read(user.channel, {bytes, user.input_buffer.room()});
@@ -127,8 +148,7 @@ interactive* next_user_with_command()
                 break;
             next_slot = highest_slot;
         }
-        if (interactive* user = user_slots[next_slot];
-            user && can_give_command(*user) && user->input_buffer.has_command())
+        if (interactive* user = user_slots[next_slot]; user && can_give_command(*user) && has_command(*user))
             return user;
     }
     next_slot = highest_slot;
@@ -142,8 +162,14 @@ bool take_command(interactive& user, std::span<char> line)
     command_giver = user.user_object;
     active_trace_bits = user.trace_flags;
     user.last_input_time = driver_time;
-    const filtered_command filtered = telnet_filter_line(user, line, user.input_buffer.next_command());
-    user.input_buffer.take_command(filtered.rest);
+    const bool hidden = user.input_is_hidden();
+    const std::string_view command = user.input_buffer.next_command();
+    const filtered_command filtered = telnet_filter_line(user, line, command);
+    // Cut when the game's line cannot hold it, or when it filled the buffer and the rest of it was dropped.
+    const bool is_cut = hidden && (!filtered.rest.empty() || command.size() + 2 >= command_buffer::capacity);
+    user.input_buffer.take_command(hidden ? std::string_view{} : filtered.rest);
+    if (is_cut)
+        send_to_connection(user, "The line was too long: only its first 1999 characters were taken.\n");
     if (user.ed_buffer && ed_burst < longest_ed_burst)
         ++ed_burst;
     else

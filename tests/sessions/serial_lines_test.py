@@ -65,6 +65,18 @@ class Typing(unittest.TestCase):
             line.send('run "/asker"->ask();\nsesame\nping shown')
             self.assertEqual(line.expect("pong shown\n"), 'run "/asker"->ask();\nlength 6\nping shown\n')
 
+    def test_no_part_of_a_password_that_is_too_long_is_shown_or_run(self):
+        asker = 'ask() { input_to("got", 1); } got(text) { write("length " + strlen(text) + "\\n"); }'
+        with Game({"asker.c": asker}) as game:
+            line = game.connect()
+            line.run(ECHO_ON)
+            for length in (2010, 2100, 6000):
+                with self.subTest(length):
+                    line.send('run "/asker"->ask();\n' + "say " + "S" * length + "\nping shown")
+                    self.assertEqual(line.expect("pong shown\n"), 'run "/asker"->ask();\n'
+                                     "The line was too long: only its first 1999 characters were taken.\n"
+                                     "length 1999\nping shown\n")
+
     def test_an_endless_line_disconnects_nobody(self):
         with Game(lines=2) as game:
             ann, bob = game.connect(1), game.connect(2)
