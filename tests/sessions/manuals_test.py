@@ -58,7 +58,7 @@ def transcripts(name):
 
 def first_five_minutes():
     """What the README has a newcomer type before the other pages: the commands of its second step, then its fourth."""
-    steps = (ROOT / "README.md").read_text().split("## The first five minutes")[1]
+    steps = (ROOT / "README.md").read_text().split("## The first five minutes")[1].split("\n## ")[0]
     tried = re.search(r"^2\. Try (.*)$", steps, re.MULTILINE).group(1)
     return re.findall(r"`([^`]+)`", tried) + re.findall(r"^ {7}(\S.*)$", steps, re.MULTILINE)
 
