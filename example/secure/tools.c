@@ -127,6 +127,10 @@ static int do_ed(string name) {
         write("That names more than one: " + implode(files, ", ") + ".\n");
         return 1;
     }
+    if (is_directory(files[0])) {
+        write(files[0] + " is a directory.\n");
+        return 1;
+    }
     ed(files[0]);
     return 1;
 }

@@ -39,7 +39,8 @@ mixed query_kept() { return 0; }
 void restore_kept(mixed kept) {}
 
 // An object keeps its variables that are not static in one file of its own, by its own file name: /data/room/vault.o
-// for /room/vault. The master refuses every other place.
+// for /room/vault. The master refuses every other place. A clone's name has its number, which no clone has again after
+// a restart, so what a clone must keep goes through its room or query_kept().
 static string data_file() {
     string name;
     name = file_name(this_object());

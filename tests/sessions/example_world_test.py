@@ -248,6 +248,7 @@ class ExampleWorld(unittest.TestCase):
             ann.send("ed d*")
             ann.expect("/room/dome.c, ")
             type_line(ann, "Q", "> ")
+            self.assertIn("/std is a directory.", type_line(ann, "ed ../std/"))
 
     def test_errors_reach_the_administrators_and_the_log_and_name_only_the_broken_file(self):
         broken = 'inherit "/std/room";\nvoid create() {\n    describe("The cellar", "Damp.")\n}\n'

@@ -56,6 +56,13 @@ def transcripts(name):
                for line in block.splitlines()]
 
 
+def first_five_minutes():
+    """What the README has a newcomer type before the other pages: the commands of its second step, then its fourth."""
+    steps = (ROOT / "README.md").read_text().split("## The first five minutes")[1].split("\n## ")[0]
+    tried = re.search(r"^2\. Try (.*)$", steps, re.MULTILINE).group(1)
+    return re.findall(r"`([^`]+)`", tried) + re.findall(r"^ {7}(\S.*)$", steps, re.MULTILINE)
+
+
 def log_on(game, is_new):
     line = game.connect(1, "What is your name? ")
     line.send("ann")
@@ -88,9 +95,18 @@ class Manuals(unittest.TestCase):
                     self.assertEqual(user.run(f'"/example{number}"->example();'), "", game.output()[-500:])
 
     def replay(self, name):
-        """Types what the page's transcripts type, in the example world, and waits for each answer that they show."""
+        """Types what the page's transcripts type, in the example world, and waits for each answer that they show. The
+        pages are read after the README's first five minutes, and so begin where those leave the world."""
         with Game(mudlib=EXAMPLE) as game:
             ann = log_on(game, is_new=True)
+            for command in first_five_minutes():
+                ann.send(command)
+                ann.expect(command + "\n")
+            ann.send("look")
+            ann.expect("A silver telescope")
+            if name == "building.md":
+                ann.send("down")
+                ann.expect("The hall")
             for transcript in transcripts(name):
                 for kind, text in transcript:
                     if kind == "type":
