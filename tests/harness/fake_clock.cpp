@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace corvane {
 namespace {
@@ -29,15 +31,24 @@ readings read_clock_file()
     return {time_of_day * microseconds_per_second, (numbers == 2 ? steady : time_of_day) * microseconds_per_second};
 }
 
+/// The steady reading of the file that the last time of day came from, until it is asked for. The driver reads the
+/// two clocks one after the other, and the test may replace the file in between; a pair from two files would look
+/// like a clock that jumped.
+std::optional<std::int64_t> steady_of_last_reading;
+
 } // namespace
 
 std::int64_t time_of_day_microseconds()
 {
-    return read_clock_file().time_of_day;
+    const readings now = read_clock_file();
+    steady_of_last_reading = now.steady;
+    return now.time_of_day;
 }
 
 std::int64_t steady_microseconds()
 {
+    if (const auto steady = std::exchange(steady_of_last_reading, std::nullopt))
+        return *steady;
     return read_clock_file().steady;
 }
 
