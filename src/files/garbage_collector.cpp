@@ -1,6 +1,5 @@
 #include "files/garbage_collector.h"
 
-#include "compiler/lexer.h"
 #include "compiler/simul_efuns.h"
 #include "files/gc_tracing.h"
 #include "files/heap_validation.h"
@@ -8,6 +7,7 @@
 #include "interpreter/eval_cost.h"
 #include "interpreter/interpreter_state.h"
 #include "interpreter/master.h"
+#include "lexer/lexer.h"
 #include "users/interactive.h"
 #include "users/notify_fail.h"
 #include "values/alist.h"
