@@ -74,6 +74,7 @@ bench:
 lint:
 	@tools/install-packages $(LINT_PACKAGES)
 	@clang-format --dry-run --Werror $(SOURCES)
+	@tools/include-layers
 	@$(call build,release,generated-sources)
 	@tools/tidy build/release $(JOBS)
 	@tools/mode-dependent-files --check build/release $(JOBS)

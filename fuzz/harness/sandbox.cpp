@@ -1,12 +1,12 @@
 #include "harness/sandbox.h"
 
-#include "compiler/auto_include.h"
 #include "compiler/simul_efuns.h"
 #include "harness/seams.h"
 #include "harness/target.h"
 #include "host/consoles.h"
 #include "interpreter/apply.h"
 #include "interpreter/master.h"
+#include "lexer/auto_include.h"
 #include "users/connections.h"
 #include "values/block_marks.h"
 #include "values/main_loop_jobs.h"

@@ -3,12 +3,12 @@
 #include "compiler/code_buffer.h"
 #include "compiler/compile_errors.h"
 #include "compiler/function_table.h"
-#include "compiler/identifiers.h"
 #include "compiler/inheritance.h"
 #include "compiler/literal_code.h"
-#include "compiler/pragmas.h"
 #include "compiler/simul_efuns.h"
 #include "compiler/type_checks.h"
+#include "lexer/identifiers.h"
+#include "lexer/pragmas.h"
 
 namespace corvane {
 namespace {

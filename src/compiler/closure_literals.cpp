@@ -1,11 +1,11 @@
 // `#'name` and `#'operator`. A name is resolved where it stands, so it has to be declared by then.
-#include "compiler/literals.h"
+#include "lexer/literals.h"
 
 #include "compiler/byte_code.h"
-#include "compiler/identifiers.h"
-#include "compiler/operator_symbols.h"
 #include "compiler/simul_efuns.h"
-#include "compiler/source_input.h"
+#include "lexer/identifiers.h"
+#include "lexer/operator_symbols.h"
+#include "lexer/source_input.h"
 
 namespace corvane {
 namespace {

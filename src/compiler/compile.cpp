@@ -5,13 +5,13 @@
 #include "compiler/function_table.h"
 #include "compiler/init_function.h"
 #include "compiler/initial_values.h"
-#include "compiler/lexer.h"
 #include "compiler/lvalues.h"
 #include "compiler/parser_input.h"
 #include "compiler/program_layout.h"
 #include "compiler/program_strings.h"
-#include "compiler/source_input.h"
 #include "compiler/variable_table.h"
+#include "lexer/lexer.h"
+#include "lexer/source_input.h"
 #include "values/scoped_value.h"
 
 namespace corvane {

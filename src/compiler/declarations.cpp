@@ -4,12 +4,12 @@
 #include "compiler/code_buffer.h"
 #include "compiler/compile_errors.h"
 #include "compiler/function_table.h"
-#include "compiler/identifiers.h"
 #include "compiler/lvalues.h"
-#include "compiler/pragmas.h"
 #include "compiler/switches.h"
 #include "compiler/type_checks.h"
 #include "compiler/variable_table.h"
+#include "lexer/identifiers.h"
+#include "lexer/pragmas.h"
 
 namespace corvane {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "compiler/code_buffer.h"
 #include "compiler/compile_errors.h"
-#include "compiler/identifiers.h"
 #include "compiler/type_checks.h"
+#include "lexer/identifiers.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include "compiler/compile_errors.h"
 #include "compiler/compile_services.h"
-#include "compiler/identifiers.h"
 #include "compiler/inherited_functions.h"
 #include "compiler/init_function.h"
 #include "compiler/variable_table.h"
+#include "lexer/identifiers.h"
 #include "values/object_record.h"
 #include "values/scoped_value.h"
 

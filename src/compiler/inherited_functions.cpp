@@ -1,8 +1,8 @@
 #include "compiler/inherited_functions.h"
 
 #include "compiler/compile_errors.h"
-#include "compiler/identifiers.h"
 #include "compiler/init_function.h"
+#include "lexer/identifiers.h"
 #include "values/messages.h"
 
 namespace corvane {

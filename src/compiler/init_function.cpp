@@ -5,9 +5,9 @@
 #include "compiler/code_buffer.h"
 #include "compiler/compile_errors.h"
 #include "compiler/function_table.h"
-#include "compiler/identifiers.h"
 #include "compiler/type_checks.h"
 #include "compiler/variable_table.h"
+#include "lexer/identifiers.h"
 
 namespace corvane {
 namespace {

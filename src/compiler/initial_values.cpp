@@ -2,9 +2,9 @@
 
 #include "compiler/compile_errors.h"
 #include "compiler/compile_services.h"
-#include "compiler/identifiers.h"
 #include "compiler/type_checks.h"
 #include "compiler/variable_table.h"
+#include "lexer/identifiers.h"
 #include "values/alist.h"
 #include "values/closure_record.h"
 #include "values/mapping.h"

@@ -3,10 +3,10 @@
 #include "compiler/code_buffer.h"
 #include "compiler/compile_errors.h"
 #include "compiler/declarations.h"
-#include "compiler/identifiers.h"
 #include "compiler/literal_code.h"
 #include "compiler/type_checks.h"
 #include "compiler/variable_table.h"
+#include "lexer/identifiers.h"
 
 #include <algorithm>
 

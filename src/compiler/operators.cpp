@@ -4,8 +4,8 @@
 #include "compiler/compile_errors.h"
 #include "compiler/integer_arithmetic.h"
 #include "compiler/literal_code.h"
-#include "compiler/pragmas.h"
 #include "compiler/type_checks.h"
+#include "lexer/pragmas.h"
 
 namespace corvane {
 namespace {

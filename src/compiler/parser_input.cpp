@@ -3,7 +3,7 @@
 #include "compiler/code_buffer.h"
 #include "compiler/compile_errors.h"
 #include "compiler/grammar.h"
-#include "compiler/lexer.h"
+#include "lexer/lexer.h"
 
 namespace corvane {
 namespace {

@@ -6,12 +6,12 @@
 
 #include "compiler/calls.h"
 #include "compiler/declarations.h"
-#include "compiler/identifiers.h"
 #include "compiler/inheritance.h"
 #include "compiler/line_numbers.h"
 #include "compiler/literal_code.h"
 #include "compiler/statements.h"
 #include "compiler/switches.h"
+#include "lexer/identifiers.h"
 
 namespace corvane {
 

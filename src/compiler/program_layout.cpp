@@ -5,9 +5,9 @@
 #include "compiler/function_table.h"
 #include "compiler/inheritance.h"
 #include "compiler/line_table.h"
-#include "compiler/pragmas.h"
 #include "compiler/program_strings.h"
 #include "compiler/variable_table.h"
+#include "lexer/pragmas.h"
 
 #include <algorithm>
 

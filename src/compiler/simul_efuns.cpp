@@ -1,9 +1,9 @@
 #include "compiler/simul_efuns.h"
 
-#include "compiler/character_classes.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compile_services.h"
-#include "compiler/identifiers.h"
+#include "lexer/character_classes.h"
+#include "lexer/identifiers.h"
 #include "values/array.h"
 #include "values/gc_services.h"
 #include "values/object_record.h"

@@ -1,7 +1,7 @@
 #include "compiler/variable_table.h"
 
 #include "compiler/compile_errors.h"
-#include "compiler/identifiers.h"
+#include "lexer/identifiers.h"
 
 #include <algorithm>
 

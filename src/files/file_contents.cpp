@@ -1,7 +1,7 @@
 #include "files/file_contents.h"
 
-#include "compiler/lexer.h"
 #include "files/open_file.h"
+#include "lexer/lexer.h"
 #include "values/messages.h"
 #include "values/runtime_error.h"
 

@@ -1,11 +1,11 @@
 #include "interpreter/closure.h"
 
-#include "compiler/character_classes.h"
-#include "compiler/identifiers.h"
-#include "compiler/operator_symbols.h"
 #include "interpreter/apply.h"
 #include "interpreter/machine.h"
 #include "interpreter/replace_program.h"
+#include "lexer/character_classes.h"
+#include "lexer/identifiers.h"
+#include "lexer/operator_symbols.h"
 
 #include <new>
 

@@ -2,8 +2,8 @@
 // not tried yet, and counts its steps; both are bounded, and a search that passes
 // either bound raises an error, since "no match" might be wrong.
 
-#include "compiler/character_classes.h"
 #include "interpreter/eval_cost.h"
+#include "lexer/character_classes.h"
 #include "text/regexp_program.h"
 #include "values/runtime_error.h"
 #include "values/text_scanning.h"

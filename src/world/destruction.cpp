@@ -1,11 +1,11 @@
 #include "world/destruction.h"
 
 #include "compiler/simul_efuns.h"
-#include "files/swap.h"
 #include "interpreter/command_giver.h"
 #include "interpreter/error_context.h"
 #include "interpreter/master.h"
 #include "interpreter/trace.h"
+#include "memory/swap.h"
 #include "users/connections.h"
 #include "users/ed/ed.h"
 #include "users/output.h"

@@ -1,10 +1,10 @@
 #include "world/loader.h"
 
 #include "compiler/compile.h"
-#include "compiler/lexer.h"
 #include "files/paths.h"
 #include "interpreter/command_giver.h"
 #include "interpreter/master.h"
+#include "lexer/lexer.h"
 #include "values/messages.h"
 #include "values/ownership.h"
 #include "values/runtime_error.h"

@@ -1,7 +1,5 @@
 #include "world/main_loop.h"
 
-#include "files/garbage_collector.h"
-#include "files/swap.h"
 #include "interpreter/command_giver.h"
 #include "interpreter/eval_cost.h"
 #include "interpreter/interpreter_state.h"
@@ -9,6 +7,8 @@
 #include "interpreter/master.h"
 #include "interpreter/replace_program.h"
 #include "interpreter/trace.h"
+#include "memory/garbage_collector.h"
+#include "memory/swap.h"
 #include "platform/signals.h"
 #include "users/connections.h"
 #include "users/ed/ed.h"

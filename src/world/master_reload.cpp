@@ -3,8 +3,8 @@
 // The old master is kept until its successor has been inaugurated. If a master is
 // needed again before that (the new file does not load, or the new master does
 // not survive its first steps), the old one is revived instead.
-#include "compiler/auto_include.h"
 #include "interpreter/master.h"
+#include "lexer/auto_include.h"
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"
 #include "world/destruction.h"

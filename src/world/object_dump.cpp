@@ -2,8 +2,8 @@
 
 #include "compiler/program.h"
 #include "files/seen_table.h"
-#include "files/swap.h"
 #include "host/real_paths.h"
+#include "memory/swap.h"
 #include "values/array.h"
 #include "values/closure_record.h"
 #include "values/mapping.h"

@@ -1,7 +1,7 @@
 #include "world/object_list.h"
 
 #include "compiler/program.h"
-#include "files/swap.h"
+#include "memory/swap.h"
 #include "values/messages.h"
 #include "values/runtime_error.h"
 #include "world/object_names.h"

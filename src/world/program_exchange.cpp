@@ -1,7 +1,7 @@
 // Carrying out replace_program (interpreter/replace_program.h).
 #include "compiler/simul_efuns.h"
-#include "files/swap.h"
 #include "interpreter/replace_program.h"
+#include "memory/swap.h"
 #include "world/main_loop.h"
 #include "world/object_list.h"
 

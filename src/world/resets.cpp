@@ -2,11 +2,11 @@
 
 #include "compat/initializers.h"
 #include "config/mode.h"
-#include "files/swap.h"
 #include "interpreter/apply.h"
 #include "interpreter/command_giver.h"
 #include "interpreter/eval_cost.h"
 #include "interpreter/trace.h"
+#include "memory/swap.h"
 #include "values/messages.h"
 #include "world/driver_clock.h"
 #include "world/main_loop.h"

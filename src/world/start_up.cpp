@@ -1,11 +1,11 @@
 #include "world/start_up.h"
 
 #include "compat/init_file.h"
-#include "compiler/includes.h"
-#include "compiler/predefined_macros.h"
 #include "compiler/simul_efuns.h"
 #include "files/temporary_files.h"
 #include "interpreter/master.h"
+#include "lexer/includes.h"
+#include "lexer/predefined_macros.h"
 #include "platform/signals.h"
 #include "values/allocator.h"
 #include "values/arena.h"

@@ -1,8 +1,8 @@
 #include "world/status_report.h"
 
 #include "compiler/program.h"
-#include "files/swap.h"
 #include "interpreter/apply_cache.h"
+#include "memory/swap.h"
 #include "users/output.h"
 #include "values/array.h"
 #include "values/mapping.h"

@@ -4,7 +4,7 @@ from dataclasses import dataclass
 
 from game import TESTS, compat_mode
 
-COMPILER = TESTS.parent / "src" / "compiler"
+SOURCES = TESTS.parent / "src"
 NAMES = "abcde"
 LONGEST_CALL = len(NAMES)
 WAYS = DIRECTLY, AS_CLOSURE, ON_VARIABLES, ON_CONSTANTS = (
@@ -86,7 +86,7 @@ MODE_COLUMNS = {"INLINE": 3, "EFUN": 7}
 
 def rows(*kinds):
     """The fields of those rows of the instruction list."""
-    text = (COMPILER / "instruction_list.def").read_text()
+    text = (SOURCES / "compiler/instruction_list.def").read_text()
     for kind, row in re.findall(rf"^({'|'.join(kinds)})\((.*)\)$", text, re.MULTILINE):
         fields = [field.strip('"') for field in re.findall(r'"[^"]*"|\w+', row)]
         if kind not in MODE_COLUMNS or fields[MODE_COLUMNS[kind]] != ("native" if compat_mode() else "compat"):
@@ -103,7 +103,7 @@ def efuns():
 
 
 def operators():
-    symbols = re.findall(r'\{"(.+)", OP_(\w+)\}', (COMPILER / "operator_symbols.cpp").read_text())
+    symbols = re.findall(r'\{"(.+)", OP_(\w+)\}', (SOURCES / "lexer/operator_symbols.cpp").read_text())
     spellings = {**{name: spelling for spelling, name in symbols}, **RESERVED_WORDS}
     for name, *_ in rows("INLINE", "WORKER"):
         spelling, expression = spellings.get(name), EXPRESSIONS.get(name)

@@ -1,7 +1,7 @@
 // The decoder of byte code, on what the compiler makes, and on that code spoilt on purpose.
 #include "../harness/program_decoder.h"
 #include "compiler/compile.h"
-#include "compiler/predefined_macros.h"
+#include "lexer/predefined_macros.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The bytes that the compiler makes. What they do is the business of the tests in vxc/compiler.
 #include "compiler/compile.h"
 #include "compiler/line_table.h"
-#include "compiler/pragmas.h"
-#include "compiler/predefined_macros.h"
+#include "lexer/pragmas.h"
+#include "lexer/predefined_macros.h"
 
 #include <gtest/gtest.h>
 

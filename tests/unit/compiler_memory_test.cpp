@@ -1,6 +1,6 @@
 // A compile that runs out of memory, wherever that happens, fails as any other does and gives everything back.
 #include "compiler/compile.h"
-#include "compiler/predefined_macros.h"
+#include "lexer/predefined_macros.h"
 #include "values/large_blocks.h"
 #include "values/small_blocks.h"
 

@@ -1,4 +1,4 @@
-#include "files/swap_space.h"
+#include "memory/swap_space.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "users/ed/ed_buffer.h"
 
-#include "compiler/character_classes.h"
 #include "interpreter/command_giver.h"
+#include "lexer/character_classes.h"
 #include "users/output.h"
 #include "users/prompt.h"
 

@@ -1,6 +1,6 @@
 #include "users/ed/ed_commands.h"
 
-#include "compiler/character_classes.h"
+#include "lexer/character_classes.h"
 #include "users/ed/ed_files.h"
 #include "users/ed/ed_settings.h"
 #include "users/ed/help.h"

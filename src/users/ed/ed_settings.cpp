@@ -1,7 +1,7 @@
 #include "users/ed/ed_settings.h"
 
-#include "compiler/character_classes.h"
 #include "interpreter/master.h"
+#include "lexer/character_classes.h"
 
 namespace corvane {
 namespace {

@@ -1,6 +1,6 @@
 #include "users/ed/help.h"
 
-#include "compiler/character_classes.h"
+#include "lexer/character_classes.h"
 
 namespace corvane {
 namespace {

@@ -1,8 +1,8 @@
 #include "users/ed/indenter.h"
 
-#include "compiler/character_classes.h"
-#include "compiler/literals.h"
-#include "compiler/operator_symbols.h"
+#include "lexer/character_classes.h"
+#include "lexer/literals.h"
+#include "lexer/operator_symbols.h"
 #include "users/ed/open_constructs.h"
 
 namespace corvane {

@@ -1,6 +1,6 @@
 #include "users/ed/substitution.h"
 
-#include "compiler/character_classes.h"
+#include "lexer/character_classes.h"
 #include "users/ed/printing.h"
 
 namespace corvane {

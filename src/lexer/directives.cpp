@@ -1,11 +1,11 @@
-#include "compiler/directives.h"
+#include "lexer/directives.h"
 
-#include "compiler/comments.h"
-#include "compiler/conditionals.h"
-#include "compiler/includes.h"
-#include "compiler/macros.h"
-#include "compiler/pragmas.h"
-#include "compiler/source_input.h"
+#include "lexer/comments.h"
+#include "lexer/conditionals.h"
+#include "lexer/includes.h"
+#include "lexer/macros.h"
+#include "lexer/pragmas.h"
+#include "lexer/source_input.h"
 
 #include <cstdio>
 

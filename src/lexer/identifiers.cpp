@@ -1,4 +1,4 @@
-#include "compiler/identifiers.h"
+#include "lexer/identifiers.h"
 
 #include "values/gc_services.h"
 #include "values/runtime_error.h"

@@ -1,10 +1,10 @@
-#include "files/swap.h"
+#include "memory/swap.h"
 
 #include "files/open_file.h"
-#include "files/program_image.h"
-#include "files/swap_space.h"
 #include "interpreter/apply.h"
 #include "interpreter/machine.h"
+#include "memory/program_image.h"
+#include "memory/swap_space.h"
 #include "values/messages.h"
 #include "values/reserves.h"
 #include "values/runtime_error.h"

@@ -1,4 +1,4 @@
-#include "compiler/pragmas.h"
+#include "lexer/pragmas.h"
 
 namespace corvane {
 

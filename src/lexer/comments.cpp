@@ -1,6 +1,6 @@
-#include "compiler/comments.h"
+#include "lexer/comments.h"
 
-#include "compiler/source_input.h"
+#include "lexer/source_input.h"
 #include "values/scoped_value.h"
 
 namespace corvane {

@@ -5,7 +5,7 @@
 // blocks merge, and the file grows when none is large enough but never shrinks.
 #pragma once
 
-#include "files/swap.h"
+#include "memory/swap.h"
 
 #include <map>
 #include <optional>

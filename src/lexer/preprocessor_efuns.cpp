@@ -1,10 +1,10 @@
 // How the game sets the preprocessor up: where include files are, and what is read in front of every file.
-#include "compiler/auto_include.h"
-#include "compiler/character_classes.h"
-#include "compiler/includes.h"
 #include "files/paths.h"
 #include "interpreter/efun_arguments.h"
 #include "interpreter/master.h"
+#include "lexer/auto_include.h"
+#include "lexer/character_classes.h"
+#include "lexer/includes.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "compiler/includes.h"
+#include "lexer/includes.h"
 
-#include "compiler/macro_expansion.h"
-#include "compiler/source_input.h"
 #include "host/real_paths.h"
+#include "lexer/macro_expansion.h"
+#include "lexer/source_input.h"
 
 #include <cerrno>
 #include <fcntl.h>

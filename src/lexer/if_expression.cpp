@@ -1,12 +1,12 @@
-#include "compiler/if_expression.h"
+#include "lexer/if_expression.h"
 
-#include "compiler/comments.h"
 #include "compiler/instructions.h"
 #include "compiler/integer_arithmetic.h"
-#include "compiler/literals.h"
-#include "compiler/macro_expansion.h"
-#include "compiler/macros.h"
-#include "compiler/source_input.h"
+#include "lexer/comments.h"
+#include "lexer/literals.h"
+#include "lexer/macro_expansion.h"
+#include "lexer/macros.h"
+#include "lexer/source_input.h"
 #include "values/scoped_value.h"
 #include "values/wrapping.h"
 

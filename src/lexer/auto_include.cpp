@@ -1,6 +1,6 @@
-#include "compiler/auto_include.h"
+#include "lexer/auto_include.h"
 
-#include "compiler/source_input.h"
+#include "lexer/source_input.h"
 #include "values/gc_services.h"
 
 namespace corvane {

@@ -1,7 +1,7 @@
-#include "compiler/literals.h"
+#include "lexer/literals.h"
 
-#include "compiler/identifiers.h"
-#include "compiler/source_input.h"
+#include "lexer/identifiers.h"
+#include "lexer/source_input.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,15 +1,15 @@
-#include "compiler/lexer.h"
+#include "lexer/lexer.h"
 
-#include "compiler/auto_include.h"
-#include "compiler/comments.h"
-#include "compiler/conditionals.h"
-#include "compiler/directives.h"
-#include "compiler/identifiers.h"
 #include "compiler/line_numbers.h"
-#include "compiler/literals.h"
-#include "compiler/macro_expansion.h"
-#include "compiler/pragmas.h"
-#include "compiler/source_input.h"
+#include "lexer/auto_include.h"
+#include "lexer/comments.h"
+#include "lexer/conditionals.h"
+#include "lexer/directives.h"
+#include "lexer/identifiers.h"
+#include "lexer/literals.h"
+#include "lexer/macro_expansion.h"
+#include "lexer/pragmas.h"
+#include "lexer/source_input.h"
 
 namespace corvane {
 namespace {

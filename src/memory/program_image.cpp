@@ -1,4 +1,4 @@
-#include "files/program_image.h"
+#include "memory/program_image.h"
 
 #include "compiler/program.h"
 #include "values/messages.h"

@@ -1,7 +1,7 @@
-#include "compiler/source_input.h"
+#include "lexer/source_input.h"
 
 #include "compiler/line_numbers.h"
-#include "compiler/pragmas.h"
+#include "lexer/pragmas.h"
 #include "values/bulk_work.h"
 
 #include <cstdio>

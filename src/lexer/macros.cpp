@@ -1,7 +1,7 @@
-#include "compiler/macros.h"
+#include "lexer/macros.h"
 
-#include "compiler/identifiers.h"
-#include "compiler/source_input.h"
+#include "lexer/identifiers.h"
+#include "lexer/source_input.h"
 #include "values/runtime_error.h"
 
 #include <new>

@@ -5,7 +5,7 @@
 // lies ahead. One file is lexed at a time, and no file is ever read whole.
 #pragma once
 
-#include "compiler/tokens.h"
+#include "lexer/tokens.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "compiler/operator_symbols.h"
+#include "lexer/operator_symbols.h"
 
 namespace corvane {
 namespace {

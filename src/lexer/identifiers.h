@@ -9,7 +9,7 @@
 #pragma once
 
 #include "compiler/instructions.h"
-#include "compiler/tokens.h"
+#include "lexer/tokens.h"
 
 namespace corvane {
 

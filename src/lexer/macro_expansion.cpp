@@ -1,10 +1,10 @@
-#include "compiler/macro_expansion.h"
+#include "lexer/macro_expansion.h"
 
-#include "compiler/comments.h"
-#include "compiler/literals.h"
-#include "compiler/macros.h"
-#include "compiler/operator_symbols.h"
-#include "compiler/source_input.h"
+#include "lexer/comments.h"
+#include "lexer/literals.h"
+#include "lexer/macros.h"
+#include "lexer/operator_symbols.h"
+#include "lexer/source_input.h"
 #include "values/scoped_value.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // The efuns with which a game asks for memory to be given back.
-#include "files/swap.h"
 #include "interpreter/efun_arguments.h"
+#include "memory/swap.h"
 #include "values/main_loop_jobs.h"
 
 namespace corvane {

@@ -1,8 +1,8 @@
 // The clear phase. A count of 0 is also the sign that a record has been visited.
 #include "compiler/program.h"
-#include "files/gc_tracing.h"
-#include "files/heap_validation.h"
-#include "files/swap.h"
+#include "memory/gc_tracing.h"
+#include "memory/heap_validation.h"
+#include "memory/swap.h"
 #include "values/array.h"
 #include "values/check.h"
 #include "values/closure_record.h"

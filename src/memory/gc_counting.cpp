@@ -1,9 +1,9 @@
 // The count phase. The mark of a record's block is also the sign that it has been visited.
 #include "compiler/program.h"
-#include "files/gc_tracing.h"
-#include "files/heap_validation.h"
-#include "files/swap.h"
 #include "interpreter/master.h"
+#include "memory/gc_tracing.h"
+#include "memory/heap_validation.h"
+#include "memory/swap.h"
 #include "values/array.h"
 #include "values/check.h"
 #include "values/closure_record.h"

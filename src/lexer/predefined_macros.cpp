@@ -1,10 +1,10 @@
-#include "compiler/predefined_macros.h"
+#include "lexer/predefined_macros.h"
 
-#include "compiler/character_classes.h"
-#include "compiler/identifiers.h"
-#include "compiler/macro_expansion.h"
-#include "compiler/macros.h"
 #include "config/settings.h"
+#include "lexer/character_classes.h"
+#include "lexer/identifiers.h"
+#include "lexer/macro_expansion.h"
+#include "lexer/macros.h"
 #include "values/runtime_error.h"
 
 namespace corvane {

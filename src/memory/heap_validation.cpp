@@ -1,4 +1,4 @@
-#include "files/heap_validation.h"
+#include "memory/heap_validation.h"
 
 #include "values/arena.h"
 #include "values/array.h"

@@ -10,9 +10,9 @@
 // refilling or about the end, and no byte of the source has a special meaning.
 #pragma once
 
-#include "compiler/character_classes.h"
 #include "compiler/compile_errors.h"
-#include "compiler/lexer.h"
+#include "lexer/character_classes.h"
+#include "lexer/lexer.h"
 
 #include <string>
 

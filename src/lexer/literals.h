@@ -1,7 +1,7 @@
 // Scanning the constants of the language. Each scanner begins with the input on the constant's first character.
 #pragma once
 
-#include "compiler/tokens.h"
+#include "lexer/tokens.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "compiler/conditionals.h"
+#include "lexer/conditionals.h"
 
-#include "compiler/comments.h"
-#include "compiler/if_expression.h"
-#include "compiler/source_input.h"
+#include "lexer/comments.h"
+#include "lexer/if_expression.h"
+#include "lexer/source_input.h"
 #include "values/scoped_value.h"
 
 #include <vector>
