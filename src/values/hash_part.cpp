@@ -1,4 +1,4 @@
-#include "values/hash_part.h"
+#include "values/mapping_parts.h"
 
 #include "values/mapping_compaction.h"
 

@@ -2,7 +2,7 @@
 
 #include "values/bulk_work.h"
 #include "values/check.h"
-#include "values/hash_part.h"
+#include "values/mapping_parts.h"
 #include "values/object_record.h"
 #include "values/sorted_part.h"
 #include "values/wrapping.h"

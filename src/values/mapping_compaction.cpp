@@ -1,8 +1,8 @@
 #include "values/mapping_compaction.h"
 
 #include "values/check.h"
-#include "values/hash_part.h"
 #include "values/main_loop_jobs.h"
+#include "values/mapping_parts.h"
 #include "values/reserves.h"
 #include "values/scoped_value.h"
 #include "values/sorted_part.h"

@@ -2,7 +2,7 @@
 
 #include "values/closure_record.h"
 #include "values/gc_services.h"
-#include "values/hash_part.h"
+#include "values/mapping_parts.h"
 #include "values/object_record.h"
 #include "values/sorted_part.h"
 
