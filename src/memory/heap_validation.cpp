@@ -8,7 +8,6 @@
 #include "values/runtime_error.h"
 #include "values/shared_strings.h"
 #include "values/small_blocks.h"
-#include "values/sorted_part.h"
 
 #include <unordered_map>
 #include <vector>

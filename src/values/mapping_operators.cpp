@@ -2,7 +2,6 @@
 #include "values/mapping.h"
 #include "values/mapping_parts.h"
 #include "values/runtime_error.h"
-#include "values/sorted_part.h"
 
 #include <algorithm>
 #include <iterator>
