@@ -2,7 +2,7 @@
 #include "interpreter/callback.h"
 #include "interpreter/efun_arguments.h"
 #include "values/lvalue.h"
-#include "values/mapping_snapshot.h"
+#include "values/mapping.h"
 
 namespace corvane {
 namespace {

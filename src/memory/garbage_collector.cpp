@@ -14,8 +14,6 @@
 #include "values/block_marks.h"
 #include "values/check.h"
 #include "values/mapping.h"
-#include "values/mapping_compaction.h"
-#include "values/mapping_gc.h"
 #include "values/messages.h"
 #include "values/raw_writers.h"
 #include "values/reserves.h"

@@ -7,7 +7,6 @@
 #include "values/check.h"
 #include "values/closure_record.h"
 #include "values/mapping.h"
-#include "values/mapping_gc.h"
 #include "values/object_record.h"
 
 #include <vector>

@@ -9,7 +9,6 @@
 #include "values/closure_record.h"
 #include "values/heap_block.h"
 #include "values/mapping.h"
-#include "values/mapping_gc.h"
 #include "values/object_record.h"
 #include "values/runtime_error.h"
 #include "world/sentences.h"

@@ -2,13 +2,12 @@
 
 #include "values/arena.h"
 #include "values/array.h"
-#include "values/hash_part.h"
 #include "values/heap_range.h"
 #include "values/large_blocks.h"
+#include "values/mapping_parts.h"
 #include "values/runtime_error.h"
 #include "values/shared_strings.h"
 #include "values/small_blocks.h"
-#include "values/sorted_part.h"
 
 #include <unordered_map>
 #include <vector>

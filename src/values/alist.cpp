@@ -2,7 +2,7 @@
 
 #include "values/bulk_work.h"
 #include "values/gc_services.h"
-#include "values/mapping_key.h"
+#include "values/mapping_parts.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,6 +2,19 @@
 // for the keys added since the last compaction. Compaction happens only between
 // two jobs, so the address of a key's values stays good for as long as the
 // mapping lives and, for a key that may be deleted meanwhile, is locked.
+//
+// The sorted part is one block, searched by halving: the shared string keys in
+// the order of their addresses, then the other keys in the mapping key order,
+// then the values of all those slots. A deleted key keeps its place with a mark.
+// The hash part is chains of entries, each its own block, so that growing the
+// table moves no value; it counts the sorted keys deleted since the last
+// compaction, and the guards that lock the mapping's values.
+//
+// Every mapping that has a hash part is "dirty" and waits in one list, oldest
+// first, to be merged into a new sorted part. A stored key is no reference and,
+// if a string, a shared one; two stored keys are one key exactly when all their
+// bits are equal. mapping.cpp holds all of this; mapping_parts.h shows the
+// records to the few that build or check them.
 #pragma once
 
 #include "values/svalue.h"
@@ -123,5 +136,68 @@ void walk_mapping_entries(mapping& entries, Visitor visit)
     for (mapping_cursor cursor{entries}; cursor.advance();)
         visit(cursor.key(), cursor.values());
 }
+
+/// The entries of a mapping at one moment, for a walk that runs VXC code between its steps. The snapshot has its own
+/// copies of the keys and guards the mapping, so whatever that code adds, deletes or frees, every entry stays usable.
+class mapping_snapshot {
+public:
+    struct entry {
+        svalue key;
+        ptr32<svalue> first_value;
+    };
+
+    /// Raises when memory is short.
+    explicit mapping_snapshot(mapping& entries);
+    mapping_snapshot(const mapping_snapshot&) = delete;
+    mapping_snapshot& operator=(const mapping_snapshot&) = delete;
+    ~mapping_snapshot();
+
+    int size() const { return size_; }
+    entry* begin() const { return entries_.get(); }
+    entry* end() const { return begin() + size_; }
+
+    /// The slots in the mapping itself.
+    std::span<svalue> values(const entry& of) const { return {of.first_value.get(), width_}; }
+
+private:
+    owned_block<entry> entries_;
+    mapping& guarded_;
+    std::size_t width_;
+    int size_ = 0;
+};
+
+// Compaction merges hash parts into sorted parts, which are smaller. It moves values, so it runs only between two jobs,
+// when nothing points at them.
+
+inline int dirty_mapping_count = 0;
+
+/// Compacts the first `count` dirty mappings, and sets extra_jobs_pending when more are left.
+/// A mapping for whose new sorted part there is no room works on with its hash part, and waits at the end of the list
+/// for a later pass.
+void merge_dirty_hash_parts(int count);
+
+/// The share of the list that one turn of the main loop takes on.
+inline void merge_some_dirty_hash_parts()
+{
+    constexpr int least_backlog = 80;
+    constexpr int turns_per_list = 32;
+    merge_dirty_hash_parts((dirty_mapping_count + least_backlog) / turns_per_list);
+}
+
+/// Walks the list, and fails a check if its links or its length are not what they should be.
+void check_dirty_mapping_list();
+
+// What the garbage collector needs of mappings. The collector itself keeps a mapping's count and marks its header;
+// these hooks see to all that lies behind.
+
+/// Hands the keys and values to gc_clear_values.
+void gc_clear_mapping(mapping& entries);
+
+/// Marks the blocks of the two parts, and counts the keys and values. A key that is a destructed object, or a closure
+/// bound to one, is deleted; what it held is counted all the same, and waits for gc_purge_dead_mapping_keys.
+void gc_count_mapping(mapping& entries);
+
+/// After the count phase and before the unmarked blocks are freed: releases what the dead keys held.
+void gc_purge_dead_mapping_keys();
 
 } // namespace corvane

@@ -1,8 +1,7 @@
 // Copying mappings, and what + and - do with them.
-#include "values/hash_part.h"
 #include "values/mapping.h"
+#include "values/mapping_parts.h"
 #include "values/runtime_error.h"
-#include "values/sorted_part.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,7 +2,7 @@
 
 #include "values/array.h"
 #include "values/closure_record.h"
-#include "values/mapping_snapshot.h"
+#include "values/mapping.h"
 #include "values/object_record.h"
 
 #include <algorithm>

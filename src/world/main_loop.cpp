@@ -17,7 +17,7 @@
 #include "users/output.h"
 #include "users/prompt.h"
 #include "values/main_loop_jobs.h"
-#include "values/mapping_compaction.h"
+#include "values/mapping.h"
 #include "values/reserves.h"
 #include "values/runtime_error.h"
 #include "values/scoped_value.h"

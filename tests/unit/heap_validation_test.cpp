@@ -8,8 +8,8 @@
 #include "values/check.h"
 #include "values/closure_record.h"
 #include "values/mapping.h"
+#include "values/mapping_parts.h"
 #include "values/object_record.h"
-#include "values/sorted_part.h"
 #include "values/value_stack.h"
 #include "world/loader.h"
 

@@ -1,8 +1,7 @@
 #include "values/array.h"
-#include "values/hash_part.h"
 #include "values/main_loop_jobs.h"
-#include "values/mapping_compaction.h"
-#include "values/mapping_snapshot.h"
+#include "values/mapping.h"
+#include "values/mapping_parts.h"
 #include "values/reserves.h"
 #include "values/scoped_value.h"
 
