@@ -151,10 +151,6 @@ static string *objects_named(string name) {
 // compiler has said why, the old object is gone, and its people wait in Limbo.
 static void update(string file) {
     object old, *people;
-    if (!is_file(file + ".c")) {
-        write("There is no file " + file + ".c.\n");
-        return;
-    }
     people = ({});
     if (old = find_object(file)) {
         people = filter_array(all_inventory(old), #'interactive);
@@ -164,40 +160,33 @@ static void update(string file) {
     write("Updated " + file + ".\n");
 }
 
-static int do_update(string name) {
-    string *files;
-    int i;
-    if (!name)
-        return needs_name();
-    if (!sizeof(files = objects_named(name)))
-        return nothing_matches(name);
-    for (i = 0; i < sizeof(files); i++)
-        update(files[i]);
-    return 1;
-}
-
 static void clone(string file) {
     object thing;
-    if (!is_file(file + ".c")) {
-        write("There is no file " + file + ".c.\n");
-        return;
-    }
     thing = clone_object(file);
     thing->move(thing->get() ? this_object() : environment());
     write("You conjure up " + (thing->short() || file) + ".\n");
 }
 
-static int do_clone(string name) {
+// Does `action` to each object that the name stands for, in turn, if its file is there.
+static int for_each_object_named(string name, closure action) {
     string *files;
     int i;
     if (!name)
         return needs_name();
     if (!sizeof(files = objects_named(name)))
         return nothing_matches(name);
-    for (i = 0; i < sizeof(files); i++)
-        clone(files[i]);
+    for (i = 0; i < sizeof(files); i++) {
+        if (is_file(files[i] + ".c"))
+            funcall(action, files[i]);
+        else
+            write("There is no file " + files[i] + ".c.\n");
+    }
     return 1;
 }
+
+static int do_update(string name) { return for_each_object_named(name, #'update); }
+
+static int do_clone(string name) { return for_each_object_named(name, #'clone); }
 
 static int do_shutdown() {
     shutdown();
