@@ -1,35 +1,19 @@
 // The decoder of byte code, on what the compiler makes, and on that code spoilt on purpose.
 #include "../harness/program_decoder.h"
-#include "compiler/compile.h"
-#include "lexer/predefined_macros.h"
+#include "compiled_text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace corvane {
 namespace {
 
 class Decoding : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        create_shared_string_table();
-        prepare_lexer("master", {});
-    }
+    static void SetUpTestSuite() { prepare_compiling(); }
 
-    static compile_result compile(const std::string& source)
-    {
-        std::FILE* const file = std::tmpfile();
-        std::fputs(source.c_str(), file);
-        std::rewind(file);
-        compile_result result = compile_source_file("test.c", fileno(file));
-        std::fclose(file);
-        if (!result.compiled_program)
-            throw std::runtime_error{"does not compile: " + source};
-        return result;
-    }
+    static compile_result compile(const std::string& source) { return compile_text(source); }
 
     static std::string faults_of(const program& prog)
     {

@@ -1,12 +1,10 @@
 // The bytes that the compiler makes. What they do is the business of the tests in vxc/compiler.
-#include "compiler/compile.h"
+#include "compiled_text.h"
 #include "compiler/line_table.h"
 #include "lexer/pragmas.h"
-#include "lexer/predefined_macros.h"
+#include "values/scoped_value.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 namespace corvane {
 namespace {
@@ -35,23 +33,13 @@ bytes escaped(instruction code)
 
 class Encoding : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        create_shared_string_table();
-        prepare_lexer("master", {});
-    }
+    static void SetUpTestSuite() { prepare_compiling(); }
 
+    /// A pragma of one test does not reach the next.
     static compile_result compile(const std::string& source)
     {
-        std::FILE* const file = std::tmpfile();
-        std::fputs(source.c_str(), file);
-        std::rewind(file);
-        compile_result result = compile_source_file("test.c", fileno(file));
-        std::fclose(file);
-        combine_strings_enabled = false;
-        if (!result.compiled_program)
-            throw std::runtime_error{"does not compile: " + source};
-        return result;
+        const scope_exit forget_pragma{[] { combine_strings_enabled = false; }};
+        return compile_text(source);
     }
 
     /// All the code but the header of the first function.
