@@ -12,24 +12,19 @@ void fill_mapping(int size) {
 }
 
 // Keys made as a game makes them, none of them shared before it is first stored.
-void fill_with_names(int size) {
+void fill_with_keys(string prefix, int size) {
     int i, sum;
     data = ([]);
     for (i = 0; i < size; i++)
-        data["key" + i] = i;
+        data[prefix + i] = i;
     for (i = 0; i < size; i++)
-        sum += data["key" + i];
+        sum += data[prefix + i];
 }
 
-// The same with keys that begin alike, as paths and the names of players do.
-void fill_with_paths(int size) {
-    int i, sum;
-    data = ([]);
-    for (i = 0; i < size; i++)
-        data["/players/characters/" + i] = i;
-    for (i = 0; i < size; i++)
-        sum += data["/players/characters/" + i];
-}
+void fill_with_names(int size) { fill_with_keys("key", size); }
+
+// Keys that begin alike, as paths and the names of players do.
+void fill_with_paths(int size) { fill_with_keys("/players/characters/", size); }
 
 void fill_with_arrays(int size) {
     int i;
