@@ -38,6 +38,12 @@ void command_buffer::end_filled_line()
     append("\n");
 }
 
+bool command_buffer::is_longest(std::string_view command)
+{
+    // All but the free byte and the NUL of the stored line end.
+    return command.size() + 2 >= capacity;
+}
+
 bool command_buffer::find_command(bool whole_lines)
 {
     while (input_start_ < input_end_ && text_[input_start_] == '\0')

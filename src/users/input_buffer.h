@@ -32,6 +32,9 @@ public:
     /// Ends the line that fills the buffer, at the cost of its last bytes where the line end needs their room.
     void end_filled_line();
 
+    /// Whether a command, as next_command gave it, is as long as the buffer lets one be, as one that filled it is.
+    static bool is_longest(std::string_view command);
+
     /// Only after has_command has answered true. The text is valid until the buffer is next used.
     std::string_view next_command() const;
 

@@ -166,7 +166,7 @@ bool take_command(interactive& user, std::span<char> line)
     const std::string_view command = user.input_buffer.next_command();
     const filtered_command filtered = telnet_filter_line(user, line, command);
     // Cut when the game's line cannot hold it, or when it filled the buffer and the rest of it was dropped.
-    const bool is_cut = hidden && (!filtered.rest.empty() || command.size() + 2 >= command_buffer::capacity);
+    const bool is_cut = hidden && (!filtered.rest.empty() || command_buffer::is_longest(command));
     user.input_buffer.take_command(hidden ? std::string_view{} : filtered.rest);
     if (is_cut)
         send_to_connection(user, "The line was too long: only its first 1999 characters were taken.\n");
