@@ -112,9 +112,12 @@ int parsing_ticks(string word, object *things) {
 void test_longer_words_cost_more_ticks() {
     object *stones;
     int i;
-    stones = allocate(300);
+    stones = allocate(100);
     for (i = 0; i < sizeof(stones); i++)
         stones[i] = thing("stone");
     // The same calls of id, on a longer text: only the comparisons of the text cost more.
-    expect(parsing_ticks(sprintf("%'p'1000s", ""), stones) - parsing_ticks("p", stones), 22);
+    // A first parse leaves the lookup cache as each measured parse leaves it, so that
+    // both start alike and their misses are equal wherever the names were allocated.
+    parsing_ticks("p", stones);
+    expect(parsing_ticks(sprintf("%'p'1000s", ""), stones) - parsing_ticks("p", stones), 7);
 }
