@@ -71,7 +71,7 @@ shared_string joined_string()
     if (table.joined)
         return table.joined;
     stop_for_want_of_memory();
-    return substitute_string;
+    return shared_strings.substitute;
 }
 
 void forget_prog_strings()

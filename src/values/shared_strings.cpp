@@ -17,20 +17,6 @@ namespace {
 /// are spread as well as any others.
 constexpr std::size_t first_chain_count = 4096;
 
-/// Within a chain, the string found most recently stands first. The number of chains is a power of two.
-std::span<shared_string> chains;
-
-/// Strings that were found lately, without references. The chains' hash reads the whole text, and their heads and
-/// strings lie all over the heap; a text that is looked up again and again, as the keys of a mapping are, gets by
-/// with two multiplications and one small table.
-constexpr int recent_bits = 12;
-shared_string recently_found[1 << recent_bits];
-
-std::uint32_t distinct_strings = 0;
-std::uint32_t distinct_string_bytes = 0;
-std::uint64_t searches = 0;
-std::uint64_t entries_looked_at = 0;
-
 shared_string& next_in_chain(shared_string string)
 {
     return *static_cast<shared_string*>(string.block());
@@ -49,12 +35,12 @@ std::size_t chain_index(std::string_view text, std::size_t count)
 
 shared_string& unsearched_chain_of(std::string_view text)
 {
-    return chains[chain_index(text, chains.size())];
+    return shared_strings.chains[chain_index(text, shared_strings.chains.size())];
 }
 
 shared_string& chain_of(std::string_view text)
 {
-    ++searches;
+    ++shared_strings.searches;
     return unsearched_chain_of(text);
 }
 
@@ -72,20 +58,20 @@ std::span<shared_string> allocate_chains(std::size_t count)
 /// short the chains stay as they are, only longer.
 void double_chains()
 {
-    const std::span<shared_string> doubled = allocate_chains(chains.size() * 2);
+    const std::span<shared_string> doubled = allocate_chains(shared_strings.chains.size() * 2);
     if (doubled.empty())
         return;
-    for (std::size_t index = 0; index < chains.size(); ++index) {
+    for (std::size_t index = 0; index < shared_strings.chains.size(); ++index) {
         shared_string* ends[2] = {&doubled[2 * index], &doubled[2 * index + 1]};
-        for (shared_string string = chains[index]; string;) {
+        for (shared_string string = shared_strings.chains[index]; string;) {
             shared_string*& end = ends[chain_index(string.view(), doubled.size()) & 1];
             *end = string;
             end = &next_in_chain(string);
             string = std::exchange(*end, {});
         }
     }
-    free_block(chains.data());
-    chains = doubled;
+    free_block(shared_strings.chains.data());
+    shared_strings.chains = doubled;
 }
 
 shared_string& recent_slot_of(std::string_view text)
@@ -99,7 +85,8 @@ shared_string& recent_slot_of(std::string_view text)
         head = static_cast<std::uint32_t>(text.front() ^ text[text.size() / 2] * 0x100 ^ text.back() * 0x10000);
     }
     constexpr std::uint64_t golden_ratio = 0x9e3779b97f4a7c15;
-    return recently_found[(((head + text.size()) * golden_ratio + tail) * golden_ratio) >> (64 - recent_bits)];
+    return shared_strings.recently_found[(((head + text.size()) * golden_ratio + tail) * golden_ratio) >>
+                                         (64 - shared_string_table::recent_bits)];
 }
 
 bool has_text(shared_string string, std::string_view text)
@@ -114,7 +101,7 @@ bool has_text(shared_string string, std::string_view text)
 shared_string find_in_chain(shared_string& chain, std::string_view text)
 {
     for (shared_string* link = &chain; *link; link = &next_in_chain(*link)) {
-        ++entries_looked_at;
+        ++shared_strings.entries_looked_at;
         const shared_string string = *link;
         if (!has_text(string, text))
             continue;
@@ -139,39 +126,42 @@ shared_string add_to_chain(shared_string& chain, std::string_view text)
     next_in_chain(string) = std::exchange(chain, string);
     string.count() = 1;
 
-    ++distinct_strings;
-    distinct_string_bytes += block_bytes(header_of(block));
-    ++strings_asked_for.references;
-    strings_asked_for.header_sum += header_of(block);
-    if (distinct_strings > chains.size())
+    ++shared_strings.distinct_strings;
+    shared_strings.distinct_string_bytes += block_bytes(header_of(block));
+    ++shared_strings.asked_for.references;
+    shared_strings.asked_for.header_sum += header_of(block);
+    if (shared_strings.distinct_strings > shared_strings.chains.size())
         double_chains();
     return string;
 }
 
 void print_demand(int bytes_used)
 {
-    const auto references = static_cast<std::int32_t>(strings_asked_for.references);
-    const auto bytes_asked = static_cast<std::int32_t>(block_bytes(strings_asked_for.header_sum) -
-                                                       strings_asked_for.references * shared_string::prefix_size);
+    const auto references = static_cast<std::int32_t>(shared_strings.asked_for.references);
+    const auto bytes_asked =
+        static_cast<std::int32_t>(block_bytes(shared_strings.asked_for.header_sum) -
+                                  shared_strings.asked_for.references * shared_string::prefix_size);
     const std::int64_t percent = bytes_asked > 0 ? std::int64_t{bytes_used} * 100 / bytes_asked : 0;
-    const double search_length = searches > 0 ? static_cast<double>(entries_looked_at) / searches : 0.0;
+    const double search_length = shared_strings.searches > 0
+                                     ? static_cast<double>(shared_strings.entries_looked_at) / shared_strings.searches
+                                     : 0.0;
 
     add_message("Total asked for\t\t\t%8d %8d\n", references, bytes_asked);
     add_message("Space actually required/total string bytes %lld%%\n", static_cast<long long>(percent));
-    add_message("Searches: %llu    Average search length: %7.3f\n\n", static_cast<unsigned long long>(searches),
-                search_length);
+    add_message("Searches: %llu    Average search length: %7.3f\n\n",
+                static_cast<unsigned long long>(shared_strings.searches), search_length);
 }
 
 } // namespace
 
 void create_shared_string_table()
 {
-    chains = allocate_chains(first_chain_count);
-    if (chains.empty())
+    shared_strings.chains = allocate_chains(first_chain_count);
+    if (shared_strings.chains.empty())
         fatal_error("Out of memory\n");
 
-    substitute_string = share_string("This string is used as a substitute if allocating another one failed.");
-    if (!substitute_string)
+    shared_strings.substitute = share_string("This string is used as a substitute if allocating another one failed.");
+    if (!shared_strings.substitute)
         fatal_error("Out of memory\n");
 }
 
@@ -179,8 +169,8 @@ shared_string find_shared_string(std::string_view text)
 {
     shared_string& recent = recent_slot_of(text);
     if (recent && has_text(recent, text)) {
-        ++searches;
-        ++entries_looked_at;
+        ++shared_strings.searches;
+        ++shared_strings.entries_looked_at;
         return recent;
     }
     return recent = find_in_chain(chain_of(text), text);
@@ -213,18 +203,18 @@ void free_shared_string(shared_string string)
         recent = {};
 
     shared_string* link = &chain_of(string.view());
-    for (++entries_looked_at; *link != string; ++entries_looked_at)
+    for (++shared_strings.entries_looked_at; *link != string; ++shared_strings.entries_looked_at)
         link = &next_in_chain(*link);
     *link = next_in_chain(string);
 
-    --distinct_strings;
-    distinct_string_bytes -= block_bytes(header_of(string.block()));
+    --shared_strings.distinct_strings;
+    shared_strings.distinct_string_bytes -= block_bytes(header_of(string.block()));
     free_block(string.block());
 }
 
 void for_each_shared_string(void (*visit)(shared_string))
 {
-    for (shared_string string : chains) {
+    for (shared_string string : shared_strings.chains) {
         while (string)
             visit(std::exchange(string, next_in_chain(string)));
     }
@@ -232,7 +222,7 @@ void for_each_shared_string(void (*visit)(shared_string))
 
 string_searches shared_string_searches()
 {
-    return {searches, entries_looked_at};
+    return {shared_strings.searches, shared_strings.entries_looked_at};
 }
 
 bool is_in_shared_string_table(shared_string string)
@@ -246,7 +236,8 @@ bool is_in_shared_string_table(shared_string string)
 
 int shared_string_overhead()
 {
-    return static_cast<int>(distinct_strings * shared_string::prefix_size + chains.size_bytes());
+    return static_cast<int>(shared_strings.distinct_strings * shared_string::prefix_size +
+                            shared_strings.chains.size_bytes());
 }
 
 int print_shared_string_status(bool verbose)
@@ -255,9 +246,10 @@ int print_shared_string_status(bool verbose)
         add_message("\nShared string hash table:\n");
         add_message("-------------------------\t Strings    Bytes\n");
     }
-    const auto text_bytes = static_cast<int>(distinct_string_bytes - distinct_strings * shared_string::prefix_size);
+    const auto text_bytes = static_cast<int>(shared_strings.distinct_string_bytes -
+                                             shared_strings.distinct_strings * shared_string::prefix_size);
     const int overhead = shared_string_overhead();
-    add_message("Strings malloced\t\t%8u %8d + %d overhead\n", distinct_strings, text_bytes, overhead);
+    add_message("Strings malloced\t\t%8u %8d + %d overhead\n", shared_strings.distinct_strings, text_bytes, overhead);
     if (verbose)
         print_demand(text_bytes + overhead);
     return text_bytes + overhead;
@@ -266,13 +258,13 @@ int print_shared_string_status(bool verbose)
 void gc_zero_shared_string_counts()
 {
     for_each_shared_string([](shared_string string) { string.count() = 0; });
-    strings_asked_for = {};
+    shared_strings.asked_for = {};
 }
 
 void gc_mark_shared_string_table()
 {
-    gc_mark_block(chains.data());
-    gc_count_string(substitute_string);
+    gc_mark_block(shared_strings.chains.data());
+    gc_count_string(shared_strings.substitute);
 }
 
 } // namespace corvane

@@ -13,6 +13,7 @@
 
 #include <bit>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -65,10 +66,28 @@ struct string_demand {
     std::uint32_t references = 0;
     std::uint32_t header_sum = 0;
 };
-inline string_demand strings_asked_for;
 
-/// Stands in where a string had to be shared and could not be. Held for ever.
-inline shared_string substitute_string;
+/// The table of shared strings, with its figures. reset_values_state() gives it its first value again.
+struct shared_string_table {
+    /// Within a chain, the string found most recently stands first. The number of chains is a power of two.
+    std::span<shared_string> chains;
+
+    /// Strings that were found lately, without references. The chains' hash reads the whole text, and their heads and
+    /// strings lie all over the heap; a text that is looked up again and again, as the keys of a mapping are, gets by
+    /// with two multiplications and one small table.
+    static constexpr int recent_bits = 12;
+    shared_string recently_found[1 << recent_bits]{};
+
+    std::uint32_t distinct_strings = 0;
+    std::uint32_t distinct_string_bytes = 0;
+    std::uint64_t searches = 0;
+    std::uint64_t entries_looked_at = 0;
+    string_demand asked_for;
+
+    /// Stands in where a string had to be shared and could not be. Held for ever.
+    shared_string substitute;
+};
+inline shared_string_table shared_strings;
 
 void create_shared_string_table();
 
@@ -87,8 +106,8 @@ void free_shared_string(shared_string string);
 /// Adds one reference.
 inline shared_string reference_shared_string(shared_string string)
 {
-    ++strings_asked_for.references;
-    strings_asked_for.header_sum += header_of(string.block());
+    ++shared_strings.asked_for.references;
+    shared_strings.asked_for.header_sum += header_of(string.block());
     if (string.count() != 0)
         ++string.count();
     return string;
@@ -97,8 +116,8 @@ inline shared_string reference_shared_string(shared_string string)
 /// Drops one reference, and frees the string with the last.
 inline void release_shared_string(shared_string string)
 {
-    --strings_asked_for.references;
-    strings_asked_for.header_sum -= header_of(string.block());
+    --shared_strings.asked_for.references;
+    shared_strings.asked_for.header_sum -= header_of(string.block());
     if (string.count() != 0 && --string.count() == 0)
         free_shared_string(string);
 }

@@ -103,11 +103,11 @@ protected:
         EXPECT_EQ(dirty_mapping_count, 0);
         EXPECT_EQ(sum_mapping_memory(), 0);
         EXPECT_EQ(array_count, 0);
-        EXPECT_EQ(strings_asked_for.references, string_references_);
+        EXPECT_EQ(shared_strings.asked_for.references, string_references_);
     }
 
 private:
-    std::uint32_t string_references_ = strings_asked_for.references;
+    std::uint32_t string_references_ = shared_strings.asked_for.references;
 };
 
 TEST_F(Mapping, ARandomRunAgreesWithAModelAndFreesEverything)
