@@ -115,6 +115,11 @@ std::string take_garbage_report()
 void enter_sandbox()
 {
     if (sandbox_directory.empty()) {
+        // Registered first, so that it runs last, after the sandbox is removed.
+        std::atexit([] {
+            if (driver_is_ending)
+                report_finding("the driver is about to end");
+        });
         make_directory();
         shut_out_the_host();
         gcollect_outfd = memfd_create("garbage", 0);

@@ -10,6 +10,8 @@
 #include "platform/screen.h"
 #include "platform/terminal.h"
 
+#include <cstdlib>
+
 // These take the place of whole files of the platform library.
 namespace corvane {
 
@@ -43,6 +45,7 @@ void run_on_terminal(const char*) {}
 STAND_IN(corvane::screen_rows, "_ZN7corvane11screen_rowsEv", wrapped_screen_rows, real_screen_rows);
 STAND_IN(corvane::efun_shutdown, "_ZN7corvane13efun_shutdownEPNS_6svalueE", wrapped_efun_shutdown, real_efun_shutdown);
 STAND_IN(corvane::restore_terminal, "_ZN7corvane16restore_terminalEv", wrapped_restore_terminal, real_restore_terminal);
+STAND_IN(std::_Exit, "_Exit", wrapped_exit_at_once, real_exit_at_once);
 
 int wrapped_screen_rows()
 {
@@ -54,8 +57,15 @@ corvane::svalue* wrapped_efun_shutdown(corvane::svalue* sp)
     return corvane::drop_arguments(sp);
 }
 
-// Every way out but exit(), which libFuzzer sees for itself, gives the terminal back first.
+// Every way out gives the terminal back first, and then says why: a fatal error, for one, prints its message and the
+// call trace. So the end is a finding only once the driver has said its last, in _Exit or, for exit(), in the handler
+// that the sandbox leaves to run last.
 void wrapped_restore_terminal()
+{
+    corvane::driver_is_ending = true;
+}
+
+void wrapped_exit_at_once(int) noexcept
 {
     corvane::report_finding("the driver is about to end");
 }

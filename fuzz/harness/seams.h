@@ -10,6 +10,9 @@ namespace corvane {
 /// What the driver's clock says. It moves only when the driver waits.
 inline std::int64_t simulated_microseconds = 1'000'000'000;
 
+/// Set when the driver gives the terminal back, which it does only on its way out.
+inline bool driver_is_ending = false;
+
 /// What screen_rows answers.
 inline int simulated_screen_rows = 25;
 
