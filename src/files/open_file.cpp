@@ -13,7 +13,11 @@
 namespace corvane {
 namespace {
 
-std::optional<struct stat> locked_file;
+/// The one file that open_file::lock() has locked. reset_write_lock() gives it its first value again.
+struct file_write_lock {
+    std::optional<struct stat> locked_file;
+};
+file_write_lock write_lock;
 
 int open_unless_locked(const std::string& path, int flags, mode_t permissions)
 {
@@ -28,11 +32,16 @@ int open_unless_locked(const std::string& path, int flags, mode_t permissions)
 
 } // namespace
 
+void reset_write_lock()
+{
+    write_lock = {};
+}
+
 bool is_locked_file(const std::string& path)
 {
     struct stat status {};
-    return locked_file && ::stat(path.c_str(), &status) == 0 && status.st_dev == locked_file->st_dev &&
-           status.st_ino == locked_file->st_ino;
+    return write_lock.locked_file && ::stat(path.c_str(), &status) == 0 &&
+           status.st_dev == write_lock.locked_file->st_dev && status.st_ino == write_lock.locked_file->st_ino;
 }
 
 open_file::open_file(const std::string& path, int flags, mode_t permissions)
@@ -91,7 +100,7 @@ bool open_file::close()
 
 void open_file::lock() const
 {
-    locked_file = status();
+    write_lock.locked_file = status();
 }
 
 void sync_directory_of(const std::string& path)

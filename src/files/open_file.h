@@ -52,6 +52,9 @@ private:
 /// Whether `path` leads to the locked file. Whatever changes or renames a file without opening it has to ask.
 bool is_locked_file(const std::string& path);
 
+/// Forgets the lock, so that no file is locked. The file itself is its opener's to close.
+void reset_write_lock();
+
 /// Waits until the host has put the entries of the directory that holds `path` on the disk, as a rename there needs.
 void sync_directory_of(const std::string& path);
 

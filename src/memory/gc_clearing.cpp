@@ -14,7 +14,11 @@
 namespace corvane {
 namespace {
 
-gc_work_list unvisited;
+/// The lists of the clear phase. reset_gc_clearing() gives them their first value again.
+struct clear_phase_lists {
+    gc_work_list unvisited;
+};
+clear_phase_lists clearing;
 
 template <typename Count>
 void clear_record(const svalue& value, Count& count, const char* kind)
@@ -22,7 +26,7 @@ void clear_record(const svalue& value, Count& count, const char* kind)
     if constexpr (checked_build)
         gc_keep_stored_count(count, kind);
     if (std::exchange(count, 0) != 0)
-        unvisited.add(value);
+        clearing.unvisited.add(value);
 }
 
 void clear_value(const svalue& value)
@@ -85,11 +89,16 @@ std::size_t clear_program_of(const object& ob)
 
 } // namespace
 
+void reset_gc_clearing()
+{
+    clearing = {};
+}
+
 void gc_clear_values(std::span<svalue> values)
 {
     for (const svalue& value : values)
         clear_value(value);
-    unvisited.work_off(clear_contents);
+    clearing.unvisited.work_off(clear_contents);
 }
 
 void gc_clear_object(object* ob)

@@ -18,10 +18,14 @@
 namespace corvane {
 namespace {
 
-gc_work_list unvisited;
+/// The lists of the count phase. reset_gc_counting() gives them their first value again.
+struct count_phase_lists {
+    gc_work_list unvisited;
 
-/// Each with one reference; see gc_release_dead_values.
-std::vector<svalue> dead_values;
+    /// Each with one reference; see gc_release_dead_values.
+    std::vector<svalue> dead_values;
+};
+count_phase_lists counting;
 
 /// True when this is the first time that the block is reached.
 bool reach(const void* payload)
@@ -65,7 +69,7 @@ void gc_queue_destructed_object(object& ob)
     if (ob.ref != 0)
         fatal_error("First reference to destructed object, but ref count != 0\n");
     count_object_record(ob);
-    dead_values.push_back(object_value(reference_object(ob)));
+    counting.dead_values.push_back(object_value(reference_object(ob)));
     if constexpr (checked_build)
         gc_note_own_reference(&ob.ref);
 }
@@ -81,7 +85,7 @@ void count_closure_record(const svalue& closure)
 {
     ++closure.as<closure_record>().ref;
     if (reach(block_of_closure(closure)))
-        unvisited.add(closure);
+        counting.unvisited.add(closure);
 }
 
 /// What takes the place of a closure that is bound to a destructed object.
@@ -98,7 +102,7 @@ void gc_count_closure(svalue& closure)
         gc_queue_destructed_object(*ob);
         if (has_closure_record(closure) && !gc_is_marked(block_of_closure(closure))) {
             count_closure_record(closure);
-            dead_values.push_back(closure);
+            counting.dead_values.push_back(closure);
         }
         closure = stand_in_for(closure);
         if constexpr (checked_build)
@@ -126,12 +130,12 @@ void count_value(svalue& value)
     case T_ARRAY:
     case T_QUOTED_ARRAY:
         if (&reference_array(value.as_array()) != &empty_array && reach(&value.as_array()))
-            unvisited.add(value);
+            counting.unvisited.add(value);
         break;
     case T_MAPPING:
         ++value.as_mapping().ref;
         if (reach(&value.as_mapping()))
-            unvisited.add(value);
+            counting.unvisited.add(value);
         break;
     case T_OBJECT:
         if (!gc_count_object(&value.as_object()))
@@ -172,6 +176,11 @@ void count_contents(const svalue& record)
 
 } // namespace
 
+void reset_gc_counting()
+{
+    counting = {};
+}
+
 bool gc_is_marked(const void* payload)
 {
     return heap_block::of(payload).has(gc_mark_bit);
@@ -197,7 +206,7 @@ void gc_count_values(std::span<svalue> values)
 {
     for (svalue& value : values)
         count_value(value);
-    unvisited.work_off(count_contents);
+    counting.unvisited.work_off(count_contents);
 }
 
 object* gc_count_object(object* ob)
@@ -240,7 +249,7 @@ void gc_count_live_object(object& ob)
 
 void gc_release_dead_values()
 {
-    release_values(std::exchange(dead_values, {}));
+    release_values(std::exchange(counting.dead_values, {}));
 }
 
 } // namespace corvane

@@ -58,4 +58,9 @@ void gc_release_dead_values();
 
 bool gc_is_marked(const void* payload);
 
+/// Give the lists of the clear phase and of the count phase their first value again. Values that the count phase
+/// holds for release are forgotten, not released.
+void reset_gc_clearing();
+void reset_gc_counting();
+
 } // namespace corvane

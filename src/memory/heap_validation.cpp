@@ -23,9 +23,14 @@ struct kept_count {
     count_type type;
 };
 
-std::unordered_map<const void*, kept_count> kept_counts;
-std::unordered_map<const void*, std::int32_t> own_references;
-std::vector<mapping*> reached_mappings;
+/// What a collection has noted for the proof, from its clear phase to validate_heap. reset_heap_validation() gives
+/// them their first value again.
+struct collection_notes {
+    std::unordered_map<const void*, kept_count> kept_counts;
+    std::unordered_map<const void*, std::int32_t> own_references;
+    std::vector<mapping*> reached_mappings;
+};
+collection_notes notes;
 
 std::uint32_t address_of(const void* record)
 {
@@ -47,7 +52,7 @@ std::int32_t read_count(const void* count, const kept_count& kept)
 
 void keep(const void* count, const kept_count& kept)
 {
-    kept_counts.try_emplace(count, kept);
+    notes.kept_counts.try_emplace(count, kept);
 }
 
 /// A count that no longer counts: a shared string's 0 is permanent, and an array's stuck count stays as it is.
@@ -59,11 +64,11 @@ bool means_no_number(const kept_count& kept)
 
 void check_counts()
 {
-    for (const auto& [count, kept] : kept_counts) {
+    for (const auto& [count, kept] : notes.kept_counts) {
         if (means_no_number(kept))
             continue;
-        const auto own = own_references.find(count);
-        const std::int32_t found = read_count(count, kept) - (own == own_references.end() ? 0 : own->second);
+        const auto own = notes.own_references.find(count);
+        const std::int32_t found = read_count(count, kept) - (own == notes.own_references.end() ? 0 : own->second);
         if (kept.value < found)
             fatal_error("The count of a %s, at 0x%x, was %d, but the collector found %d references\n", kept.kind,
                         address_of(count), kept.value, found);
@@ -98,7 +103,7 @@ void check_hash_part(mapping& entries)
 
 void check_mappings()
 {
-    for (mapping* entries : reached_mappings) {
+    for (mapping* entries : notes.reached_mappings) {
         check_sorted_part(*entries);
         if (entries->hash_part)
             check_hash_part(*entries);
@@ -175,6 +180,11 @@ void check_free_small_blocks()
 
 } // namespace
 
+void reset_heap_validation()
+{
+    notes = {};
+}
+
 void gc_keep_stored_count(const std::int32_t& count, const char* kind)
 {
     keep(&count, {kind, count, count_type::i32});
@@ -194,17 +204,17 @@ void gc_keep_shared_string_counts()
 
 void gc_forget_stored_count(const void* count)
 {
-    kept_counts.erase(count);
+    notes.kept_counts.erase(count);
 }
 
 void gc_note_own_reference(const void* count)
 {
-    ++own_references[count];
+    ++notes.own_references[count];
 }
 
 void gc_note_reached_mapping(mapping& entries)
 {
-    reached_mappings.push_back(&entries);
+    notes.reached_mappings.push_back(&entries);
 }
 
 void validate_heap()
@@ -215,9 +225,9 @@ void validate_heap()
     check_free_tree(check_free_large_blocks());
     check_free_small_blocks();
 
-    kept_counts.clear();
-    own_references.clear();
-    reached_mappings.clear();
+    notes.kept_counts.clear();
+    notes.own_references.clear();
+    notes.reached_mappings.clear();
 }
 
 } // namespace corvane

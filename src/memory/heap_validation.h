@@ -35,4 +35,7 @@ void gc_note_reached_mapping(mapping& entries);
 /// Then forgets what the collection has noted.
 void validate_heap();
 
+/// Forgets what the collection has noted, as validate_heap does at its end.
+void reset_heap_validation();
+
 } // namespace corvane

@@ -26,15 +26,20 @@ constexpr int debug_level_for_swapping = 2;
 /// Several times the most code that a program can have.
 constexpr std::int32_t max_image_size = 8 << 20;
 
-/// Static, so that 32-bit pointers reach it. Untouched pages cost nothing.
+/// Static, so that 32-bit pointers reach it. Untouched pages cost nothing. It is scratch, not kept from one peek to
+/// the next, and so stays out of the storage below: a reset need not touch its pages.
 alignas(program) std::array<std::byte, max_image_size> room_to_peek;
 
-std::optional<open_file> swap_file;
-swap_space space;
+/// The swap file, who has which part of it, and the figures. reset_swap() gives them their first value again.
+struct swap_storage {
+    std::optional<open_file> swap_file;
+    swap_space space;
 
-/// The images whose program is in memory as well.
-std::int32_t unswapped_blocks = 0;
-std::int32_t unswapped_bytes = 0;
+    /// The images whose program is in memory as well.
+    std::int32_t unswapped_blocks = 0;
+    std::int32_t unswapped_bytes = 0;
+};
+swap_storage storage;
 
 bool is_logged()
 {
@@ -43,7 +48,7 @@ bool is_logged()
 
 bool swap_file_is_open()
 {
-    return swap_file && *swap_file;
+    return storage.swap_file && *storage.swap_file;
 }
 
 bool open_swap_file()
@@ -55,20 +60,20 @@ bool open_swap_file()
     // may stand there. The swap file is always a new one.
     if (struct stat status{}; ::lstat(swap_file_name, &status) == 0 && !S_ISDIR(status.st_mode))
         ::unlink(swap_file_name);
-    if (swap_file.emplace(swap_file_name, O_RDWR | O_CREAT | O_EXCL, swap_file_permissions))
-        swap_file->lock();
+    if (storage.swap_file.emplace(swap_file_name, O_RDWR | O_CREAT | O_EXCL, swap_file_permissions))
+        storage.swap_file->lock();
     return swap_file_is_open();
 }
 
 void seek_to(std::int32_t offset)
 {
-    if (!swap_file->seek(offset))
+    if (!storage.swap_file->seek(offset))
         fatal_error("Couldn't seek the swap file, errno %d, offset %d.\n", errno, offset);
 }
 
 void read_exactly(void* destination, std::size_t bytes)
 {
-    if (swap_file->read({static_cast<char*>(destination), bytes}) != static_cast<std::int64_t>(bytes))
+    if (storage.swap_file->read({static_cast<char*>(destination), bytes}) != static_cast<std::int64_t>(bytes))
         fatal_error("Couldn't read the swap file.\n");
 }
 
@@ -99,14 +104,14 @@ const char* reason_to_stay(const object& ob)
 bool write_image(object& ob)
 {
     program& prog = *ob.program;
-    const std::optional<std::int32_t> offset = space.allocate(prog.total_size);
+    const std::optional<std::int32_t> offset = storage.space.allocate(prog.total_size);
     if (!offset)
         return false;
 
     seek_to(*offset);
     locate_out(prog);
     // Written, the block is dropped as it stands: only its tables were pointed elsewhere, and none of them is read.
-    if (swap_file->write({reinterpret_cast<char*>(&prog), static_cast<std::size_t>(prog.total_size)})) {
+    if (storage.swap_file->write({reinterpret_cast<char*>(&prog), static_cast<std::size_t>(prog.total_size)})) {
         ob.swap_num = *offset;
         return true;
     }
@@ -121,7 +126,7 @@ program read_image_header(const object& ob)
 {
     if (ob.swap_num == no_swap_entry)
         fatal_error("Loading not swapped object.\n");
-    if (ob.swap_num >= space.statistics().file_size)
+    if (ob.swap_num >= storage.space.statistics().file_size)
         fatal_error("Attempt to swap in from beyond the end of the swapfile.\n");
 
     program header{};
@@ -143,17 +148,28 @@ program& read_image(const program& header, void* room)
 
 void count_as_no_longer_unswapped(const program& prog)
 {
-    --unswapped_blocks;
-    unswapped_bytes -= prog.total_size;
+    --storage.unswapped_blocks;
+    storage.unswapped_bytes -= prog.total_size;
 }
 
 } // namespace
 
+void reset_swap()
+{
+    // The file is this process's own, and goes as at shutdown. An open file can be neither copied nor moved, so the
+    // members are given their first values one by one.
+    delete_swap_file();
+    storage.swap_file.reset();
+    storage.space = {};
+    storage.unswapped_blocks = 0;
+    storage.unswapped_bytes = 0;
+}
+
 swap_statistics current_swap_statistics()
 {
-    swap_statistics statistics = space.statistics();
-    statistics.unswapped_blocks = unswapped_blocks;
-    statistics.unswapped_bytes = unswapped_bytes;
+    swap_statistics statistics = storage.space.statistics();
+    statistics.unswapped_blocks = storage.unswapped_blocks;
+    statistics.unswapped_bytes = storage.unswapped_bytes;
     return statistics;
 }
 
@@ -202,8 +218,8 @@ void unswap_object(object& ob)
     ob.program = &prog;
     ob.clear(O_SWAPPED);
 
-    ++unswapped_blocks;
-    unswapped_bytes += prog.total_size;
+    ++storage.unswapped_blocks;
+    storage.unswapped_bytes += prog.total_size;
     ++program_totals.count;
     program_totals.bytes += prog.total_size;
 
@@ -220,11 +236,11 @@ void remove_swap_entry(object& ob)
     }
     if (!ob.program)
         fatal_error("removing swap file whith no program in object\n");
-    if (ob.swap_num >= space.statistics().file_size)
+    if (ob.swap_num >= storage.space.statistics().file_size)
         fatal_error("Attempt to remove swap entry beyond the end of the swapfile.\n");
 
     count_as_no_longer_unswapped(*ob.program);
-    space.release(std::exchange(ob.swap_num, no_swap_entry));
+    storage.space.release(std::exchange(ob.swap_num, no_swap_entry));
 }
 
 void delete_swap_file()
@@ -233,7 +249,7 @@ void delete_swap_file()
         return;
     // Game code may have put a file of its own in its place meanwhile.
     const bool is_still_there = is_locked_file(swap_file_name);
-    swap_file.reset();
+    storage.swap_file.reset();
     if (is_still_there)
         ::unlink(swap_file_name);
 }

@@ -47,4 +47,8 @@ void remove_swap_entry(object& ob);
 /// At shutdown.
 void delete_swap_file();
 
+/// Closes the swap file and removes it, as delete_swap_file does, and forgets who had which part of it. Objects that
+/// still name a place in the file must be forgotten with it.
+void reset_swap();
+
 } // namespace corvane
