@@ -21,6 +21,9 @@ object* find_object(std::string_view name);
 /// making.
 object* clone_object(std::string_view name);
 
+/// Numbers the clones from 0 again, as at program start.
+void reset_clone_numbering();
+
 /// Gives `ob` another name, if the master allows the current object to.
 void rename_object(object& ob, std::string_view new_name);
 
