@@ -11,8 +11,12 @@
 
 namespace corvane {
 
-/// The current object while the master is loaded and nothing else runs. It has no name, and needs no user id.
-inline object master_loading_placeholder;
+/// The objects that the loader keeps of its own.
+struct loader_objects {
+    /// The current object while the master is loaded and nothing else runs. It has no name, and needs no user id.
+    object master_placeholder;
+};
+inline loader_objects loading;
 
 /// The object of that name with its program in memory, or null. Never loads, and runs no VXC code.
 object* find_object(std::string_view name);

@@ -51,7 +51,7 @@ object* load_master_file()
 {
     // Whoever happens to need the master need not be allowed to load objects.
     const bool may_load = current_object && (compat_mode || current_object->euid);
-    const scoped_value loader{current_object, may_load ? current_object : &master_loading_placeholder};
+    const scoped_value loader{current_object, may_load ? current_object : &loading.master_placeholder};
     return find_or_load_object(master_file_name);
 }
 
@@ -104,7 +104,7 @@ void revive_master()
     while (object* const half_made = find_object(master.c_name()))
         destruct_without_master(*half_made);
     const bool intact = revive_object(master);
-    if (current_object == &master_loading_placeholder)
+    if (current_object == &loading.master_placeholder)
         current_object = &master;
 
     push_integer(intact ? 1 : 0);

@@ -75,7 +75,7 @@ void scan_object(object& ob)
         begin_job("clean up", ob);
         offer_clean_up(ob);
     }
-    if (idle >= swap_idle_seconds && !ob.destructed() && !ob.has(O_SWAPPED) && !ob.has(O_HEART_BEAT)) {
+    if (idle >= options.swap_time && !ob.destructed() && !ob.has(O_SWAPPED) && !ob.has(O_HEART_BEAT)) {
         announce("swap", ob);
         swap(ob);
     }
@@ -98,9 +98,9 @@ void look_for_objects_to_swap()
     if (driver_time < swap_scan.next_time)
         return;
     swap_scan.next_time = wrapping_add(driver_time, scan_period_seconds);
-    next_object_to_scan = obj_list;
-    while (object* ob = next_object_to_scan) {
-        next_object_to_scan = ob->next_all;
+    objects.next_to_scan = objects.list;
+    while (object* ob = objects.next_to_scan) {
+        objects.next_to_scan = ob->next_all;
         if (!run_isolated_job([ob] { scan_object(*ob); }))
             write_debug_log("Error in look_for_objects_to_swap.\n");
     }
