@@ -85,7 +85,7 @@ bool is_mudlib_blueprint(const object& ob)
 
 void destruct_what_the_input_made()
 {
-    for (object* ob = obj_list; ob;) {
+    for (object* ob = objects.list; ob;) {
         object& candidate = *std::exchange(ob, ob->next_all);
         if (!is_mudlib_blueprint(candidate))
             destruct_without_master(candidate);

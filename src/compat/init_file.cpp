@@ -29,7 +29,7 @@ void preload_file(const char* name)
 
 void preload_from_init_file()
 {
-    if (epilog_option_count != 0)
+    if (options.epilog_count != 0)
         return;
     std::printf("Loading init file %s\n", init_file_name);
     std::FILE* file = std::fopen(init_file_name, "re");

@@ -29,11 +29,11 @@ constexpr std::pair<const char*, object_flag> shown_flags[] = {
 void show_place_in_object_list(const object& ob)
 {
     add_message("next_all    : OBJ(%s)\n", ob.next_all ? ob.next_all->c_name() : "NULL");
-    if (obj_list == &ob)
+    if (objects.list == &ob)
         add_message("This object is the head of the object list.\n");
 
     int position = 1;
-    const object* previous = obj_list;
+    const object* previous = objects.list;
     for (; previous && previous->next_all != &ob; previous = previous->next_all)
         ++position;
     if (previous) {
@@ -75,7 +75,7 @@ object* walk_object_list(svalue* sp)
 {
     if (argument_count() == 2 && sp->type == T_OBJECT)
         return object_argument(sp, 2).next_all;
-    object* ob = obj_list;
+    object* ob = objects.list;
     for (int steps = optional_int_argument(sp, 2, 0); ob && steps > 0; --steps)
         ob = ob->next_all;
     return ob;

@@ -89,7 +89,7 @@ svalue* efun_set_is_wizard(svalue* sp)
         ob.set(O_IS_WIZARD);
     if (how == demote)
         ob.clear(O_IS_WIZARD);
-    wizard_flag_used |= how != only_ask;
+    parser.wizard_flag_in_use |= how != only_ask;
     return replace_with_truth(sp, was_wizard);
 }
 

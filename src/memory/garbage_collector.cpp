@@ -63,7 +63,7 @@ void clear_all_counts()
 {
     gc_clear_block_marks();
     log_phase("start of garbage_collection");
-    for (object* ob = obj_list; ob; ob = ob->next_all) {
+    for (object* ob = objects.list; ob; ob = ob->next_all) {
         if (debug_level >= debug_level_for_objects)
             write_debug_log("clearing refs for object '%s'\n", ob->c_name());
         gc_clear_live_object(*ob);
@@ -84,7 +84,7 @@ void clear_all_counts()
 
 void count_all_references()
 {
-    for (object* ob = obj_list; ob; ob = ob->next_all)
+    for (object* ob = objects.list; ob; ob = ob->next_all)
         gc_count_live_object(*ob);
     log_phase("obj_list evaluated");
 

@@ -11,7 +11,7 @@ namespace corvane {
 void renumber_program_ids()
 {
     std::vector<program*> pending;
-    for (const object* ob = obj_list; ob; ob = ob->next_all) {
+    for (const object* ob = objects.list; ob; ob = ob->next_all) {
         if (ob->program)
             pending.push_back(ob->program);
     }

@@ -46,7 +46,7 @@ void trace_event(trace_bit kind, const Writer& write)
 {
     if ((active_trace_bits & kind) == 0 || trace_lock || !trace_test(kind))
         return;
-    if (heart_beat_object && (trace_flags_of(command_giver) & TRACE_IN_HEART_BEATS) == 0)
+    if (heart_beats.beating && (trace_flags_of(command_giver) & TRACE_IN_HEART_BEATS) == 0)
         return;
     const scoped_value locked{trace_lock, true};
     write();

@@ -182,7 +182,7 @@ svalue* efun_add_xverb(svalue* sp)
 
 svalue* efun_query_verb(svalue* sp)
 {
-    return replace_with_shared_string(sp, current_verb);
+    return replace_with_shared_string(sp, parser.verb);
 }
 
 svalue* efun_query_actions(svalue* sp)

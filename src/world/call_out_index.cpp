@@ -32,25 +32,29 @@ struct second_node {
     ptr32<second_node>* links() { return reinterpret_cast<ptr32<second_node>*>(this + 1); }
 };
 
-/// The links into each level, before its first node.
-std::array<ptr32<second_node>, max_height> heads;
+/// The skip list, with the node that it keeps ready for the next second.
+struct second_index {
+    /// The links into each level, before its first node.
+    std::array<ptr32<second_node>, max_height> heads{};
 
-/// The levels that a node has ever reached; those above are empty.
-int used_height = 0;
+    /// The levels that a node has ever reached; those above are empty.
+    int used_height = 0;
 
-/// What the next add_due_second takes.
-second_node* spare = nullptr;
+    /// What the next add_due_second takes.
+    second_node* spare = nullptr;
 
-/// A generator of its own, since the game's random numbers must not change with the call_outs that it makes.
-std::uint32_t height_bits = 0x2545f491;
+    /// A generator of its own, since the game's random numbers must not change with the call_outs that it makes.
+    std::uint32_t height_bits = 0x2545f491;
+};
+second_index due_seconds;
 
 int random_height()
 {
-    height_bits ^= height_bits << 13;
-    height_bits ^= height_bits >> 17;
-    height_bits ^= height_bits << 5;
+    due_seconds.height_bits ^= due_seconds.height_bits << 13;
+    due_seconds.height_bits ^= due_seconds.height_bits >> 17;
+    due_seconds.height_bits ^= due_seconds.height_bits << 5;
     int height = 1;
-    for (std::uint32_t bits = height_bits; height < max_height && (bits & 3) == 0; bits >>= 2)
+    for (std::uint32_t bits = due_seconds.height_bits; height < max_height && (bits & 3) == 0; bits >>= 2)
         ++height;
     return height;
 }
@@ -72,10 +76,10 @@ struct search_path {
 search_path path_to(std::int64_t second)
 {
     search_path path;
-    ptr32<second_node>* level_links = heads.data();
-    for (int level = max_height - 1; level >= used_height; --level)
-        path.links[level] = &heads[level];
-    for (int level = used_height - 1; level >= 0; --level) {
+    ptr32<second_node>* level_links = due_seconds.heads.data();
+    for (int level = max_height - 1; level >= due_seconds.used_height; --level)
+        path.links[level] = &due_seconds.heads[level];
+    for (int level = due_seconds.used_height - 1; level >= 0; --level) {
         while (level_links[level] && level_links[level]->second() < second) {
             path.before = level_links[level];
             level_links = path.before->links();
@@ -115,27 +119,27 @@ call_out_entry* last_due_in(std::int64_t second)
 
 void reserve_due_second()
 {
-    if (spare)
+    if (due_seconds.spare)
         return;
     const int height = random_height();
     void* const block = allocate_permanent_block(sizeof(second_node) + height * sizeof(ptr32<second_node>));
     if (!block)
         raise_out_of_memory();
-    spare = new (block) second_node;
-    spare->height = height;
+    due_seconds.spare = new (block) second_node;
+    due_seconds.spare->height = height;
 }
 
 void add_due_second(std::int64_t second, call_out_entry& last)
 {
-    if (!spare)
+    if (!due_seconds.spare)
         fatal_error("No room was reserved for a call_out's second.\n");
-    second_node& node = *std::exchange(spare, nullptr);
+    second_node& node = *std::exchange(due_seconds.spare, nullptr);
     node.set_second(second);
     node.last = &last;
     const search_path path = path_to(second);
     for (int level = 0; level < node.height; ++level)
         node.links()[level] = std::exchange(*path.links[level], &node);
-    used_height = std::max(used_height, node.height);
+    due_seconds.used_height = std::max(due_seconds.used_height, node.height);
 }
 
 void set_last_due_in(std::int64_t second, call_out_entry& last)
@@ -158,6 +162,11 @@ void remove_due_second(std::int64_t second)
 void renumber_due_second(std::int64_t second, std::int64_t renumbered)
 {
     node_of(second).set_second(renumbered);
+}
+
+void reset_call_out_index()
+{
+    due_seconds = {};
 }
 
 } // namespace corvane

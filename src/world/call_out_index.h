@@ -40,4 +40,7 @@ void remove_due_second(std::int64_t second);
 /// Gives a second another number, which must leave it between the same neighbours.
 void renumber_due_second(std::int64_t second, std::int64_t renumbered);
 
+/// Forgets every second, as at program start. The nodes are left to the heap's own reset.
+void reset_call_out_index();
+
 } // namespace corvane

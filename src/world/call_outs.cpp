@@ -47,16 +47,20 @@ namespace {
 
 constexpr int entries_per_block = 20;
 
-ptr32<call_out_entry> call_out_list;
-ptr32<call_out_entry> call_out_pool;
-int allocated_entries = 0;
+/// The pending call_outs in due order, and the entries that wait to be used.
+struct call_out_queue {
+    ptr32<call_out_entry> list;
+    ptr32<call_out_entry> pool;
+    int allocated_entries = 0;
 
-std::int32_t last_run_time = 0;
+    std::int32_t last_run_time = 0;
 
-/// The index's number for the second from which the first entry's delta counts. An entry falls due in this plus its
-/// own delta and those before it, a number that stays while it waits: the seconds that pass come off the first delta
-/// and are added here.
-std::int64_t list_start = 0;
+    /// The index's number for the second from which the first entry's delta counts. An entry falls due in this plus
+    /// its own delta and those before it, a number that stays while it waits: the seconds that pass come off the first
+    /// delta and are added here.
+    std::int64_t list_start = 0;
+};
+call_out_queue call_outs;
 
 /// Overdue entries have negative deltas, so a distance to one may not fit.
 std::int32_t clamp_seconds(std::int64_t seconds)
@@ -66,25 +70,25 @@ std::int32_t clamp_seconds(std::int64_t seconds)
 
 void return_to_pool(call_out_entry& entry)
 {
-    entry.next = std::exchange(call_out_pool, &entry);
+    entry.next = std::exchange(call_outs.pool, &entry);
 }
 
 void ensure_pooled_entry()
 {
-    if (call_out_pool)
+    if (call_outs.pool)
         return;
     auto* block = static_cast<call_out_entry*>(allocate_permanent_block(entries_per_block * sizeof(call_out_entry)));
     if (!block)
         raise_out_of_memory();
     for (int index = 0; index < entries_per_block; ++index)
         return_to_pool(*new (block + index) call_out_entry);
-    allocated_entries += entries_per_block;
+    call_outs.allocated_entries += entries_per_block;
 }
 
 call_out_entry& take_pooled_entry()
 {
-    call_out_entry& entry = *call_out_pool;
-    call_out_pool = entry.next;
+    call_out_entry& entry = *call_outs.pool;
+    call_outs.pool = entry.next;
     return entry = {};
 }
 
@@ -104,10 +108,10 @@ void free_entry(call_out_entry& entry)
 /// Behind the last entry due before it, and so before those due in the same second. Needs a reserved second.
 void insert_entry(call_out_entry& entry, std::int32_t delay)
 {
-    const std::int64_t due = list_start + delay;
+    const std::int64_t due = call_outs.list_start + delay;
     const second_search place = search_second(due);
-    ptr32<call_out_entry>& link = place.last_before ? place.last_before->next : call_out_list;
-    const std::int64_t start = place.last_before ? place.before : list_start;
+    ptr32<call_out_entry>& link = place.last_before ? place.last_before->next : call_outs.list;
+    const std::int64_t start = place.last_before ? place.before : call_outs.list_start;
     entry.delta = clamp_seconds(due - start);
     entry.next = std::exchange(link, &entry);
     if (entry.next)
@@ -150,9 +154,9 @@ std::optional<list_position> find_entry(const object& owner, std::string_view fu
 {
     const shared_string name = find_shared_string(function);
     std::int32_t seconds = 0;
-    std::int64_t second = list_start;
+    std::int64_t second = call_outs.list_start;
     call_out_entry* before = nullptr;
-    for (ptr32<call_out_entry>* link = &call_out_list; *link; link = &(*link)->next) {
+    for (ptr32<call_out_entry>* link = &call_outs.list; *link; link = &(*link)->next) {
         seconds = wrapping_add(seconds, (*link)->delta);
         second += (*link)->delta;
         if ((*link)->named_in == &owner && (*link)->function.as_shared() == name)
@@ -231,7 +235,7 @@ array& describe_entry(call_out_entry& entry, std::int32_t seconds_left)
 int count_entries(bool (*counts)(const call_out_entry&))
 {
     int count = 0;
-    for (const call_out_entry* entry = call_out_list; entry; entry = entry->next)
+    for (const call_out_entry* entry = call_outs.list; entry; entry = entry->next)
         count += counts(*entry) ? 1 : 0;
     return count;
 }
@@ -275,7 +279,7 @@ array& call_out_info()
     owned_array result{allocate(count_entries(is_listed))};
     int index = 0;
     std::int32_t seconds = 0;
-    for (call_out_entry* entry = call_out_list; entry; entry = entry->next) {
+    for (call_out_entry* entry = call_outs.list; entry; entry = entry->next) {
         seconds = wrapping_add(seconds, entry->delta);
         if (is_listed(*entry))
             result[index++] = array_value(describe_entry(*entry, seconds));
@@ -285,14 +289,14 @@ array& call_out_info()
 
 void run_due_call_outs()
 {
-    const std::int32_t elapsed = last_run_time == 0 ? 0 : driver_time - last_run_time;
-    last_run_time = driver_time;
-    if (call_out_list) {
-        call_out_list->delta -= elapsed;
-        list_start += elapsed;
+    const std::int32_t elapsed = call_outs.last_run_time == 0 ? 0 : driver_time - call_outs.last_run_time;
+    call_outs.last_run_time = driver_time;
+    if (call_outs.list) {
+        call_outs.list->delta -= elapsed;
+        call_outs.list_start += elapsed;
     }
-    while (call_out_list && call_out_list->delta <= 0) {
-        call_out_entry& entry = unlink_entry(call_out_list, nullptr, list_start + call_out_list->delta);
+    while (call_outs.list && call_outs.list->delta <= 0) {
+        call_out_entry& entry = unlink_entry(call_outs.list, nullptr, call_outs.list_start + call_outs.list->delta);
         if (!entry.owner().destructed())
             run_entry(entry);
         free_entry(entry);
@@ -301,15 +305,15 @@ void run_due_call_outs()
 
 int call_out_status(bool verbose)
 {
-    const int bytes = allocated_entries * static_cast<int>(sizeof(call_out_entry));
+    const int bytes = call_outs.allocated_entries * static_cast<int>(sizeof(call_out_entry));
     const int length = count_entries([](const call_out_entry&) { return true; });
     if (verbose) {
         add_message("\nCall out information:\n");
         add_message("---------------------\n");
-        add_message("Number of allocated call outs: %8d, %8d bytes\n", allocated_entries, bytes);
+        add_message("Number of allocated call outs: %8d, %8d bytes\n", call_outs.allocated_entries, bytes);
         add_message("Current length: %d\n", length);
     } else {
-        add_message("call out:\t\t\t%8d %8d (current length %d)\n", allocated_entries, bytes, length);
+        add_message("call out:\t\t\t%8d %8d (current length %d)\n", call_outs.allocated_entries, bytes, length);
     }
     return bytes;
 }
@@ -317,24 +321,26 @@ int call_out_status(bool verbose)
 void check_call_out_list()
 {
     int entries = 0;
-    for (const call_out_entry* entry = call_out_list; entry && entries <= allocated_entries; entry = entry->next) {
+    for (const call_out_entry* entry = call_outs.list; entry && entries <= call_outs.allocated_entries;
+         entry = entry->next) {
         const bool is_named = entry->function.type == T_STRING;
         CHECK(is_named ? entry->function.subtype == STR_SHARED && entry->named_in
                        : entry->function.type == T_CLOSURE && !entry->named_in);
         // Only the first may be overdue.
         CHECK(entries++ == 0 || entry->delta >= 0);
     }
-    for (const call_out_entry* entry = call_out_pool; entry && entries <= allocated_entries; entry = entry->next)
+    for (const call_out_entry* entry = call_outs.pool; entry && entries <= call_outs.allocated_entries;
+         entry = entry->next)
         ++entries;
     // The one that is being run is in neither list.
-    CHECK(entries == allocated_entries || entries == allocated_entries - 1);
+    CHECK(entries == call_outs.allocated_entries || entries == call_outs.allocated_entries - 1);
 }
 
 void drop_destructed_call_outs()
 {
-    std::int64_t second = list_start;
+    std::int64_t second = call_outs.list_start;
     call_out_entry* before = nullptr;
-    for (ptr32<call_out_entry>* link = &call_out_list; *link;) {
+    for (ptr32<call_out_entry>* link = &call_outs.list; *link;) {
         const std::int64_t due = second + (*link)->delta;
         if ((*link)->owner().destructed()) {
             free_entry(unlink_entry(*link, before, due));
@@ -348,7 +354,7 @@ void drop_destructed_call_outs()
 
 void clear_call_out_refs()
 {
-    for (call_out_entry* entry = call_out_list; entry; entry = entry->next) {
+    for (call_out_entry* entry = call_outs.list; entry; entry = entry->next) {
         gc_clear_values({&entry->function, 1});
         gc_clear_values(entry->arguments());
         gc_clear_object(entry->command_giver);
@@ -357,7 +363,7 @@ void clear_call_out_refs()
 
 void count_call_out_refs()
 {
-    for (call_out_entry* entry = call_out_list; entry; entry = entry->next) {
+    for (call_out_entry* entry = call_outs.list; entry; entry = entry->next) {
         gc_count_values({&entry->function, 1});
         gc_count_values(entry->arguments());
         if (entry->has_argument_block())
@@ -365,6 +371,11 @@ void count_call_out_refs()
         entry->named_in = gc_count_object(entry->named_in);
         entry->command_giver = gc_count_object(entry->command_giver);
     }
+}
+
+void reset_call_outs()
+{
+    call_outs = {};
 }
 
 } // namespace corvane

@@ -37,4 +37,7 @@ void drop_destructed_call_outs();
 void clear_call_out_refs();
 void count_call_out_refs();
 
+/// Forgets every call_out and pooled entry, as at program start; the heap's own reset takes their blocks.
+void reset_call_outs();
+
 } // namespace corvane

@@ -17,14 +17,19 @@
 namespace corvane {
 namespace {
 
-std::int32_t clone_counter = 0;
+/// How clones are numbered.
+struct clone_numbering {
+    /// The number that the next clone tries first.
+    std::int32_t counter = 0;
+};
+clone_numbering clones;
 
 /// No object can be loaded or renamed to such a name, but the counter comes round again.
 std::string unused_clone_name(const object& blueprint)
 {
     for (;;) {
-        std::string name = blueprint.c_name() + ('#' + std::to_string(clone_counter));
-        clone_counter = wrapping_add(clone_counter, 1);
+        std::string name = blueprint.c_name() + ('#' + std::to_string(clones.counter));
+        clones.counter = wrapping_add(clones.counter, 1);
         if (!lookup_object_name(name))
             return name;
     }
@@ -80,6 +85,11 @@ object* clone_object(std::string_view name)
     if (!clone.destructed())
         call_create_or_reset(clone, reset_kind::creation);
     return if_alive(&clone);
+}
+
+void reset_clone_numbering()
+{
+    clones = {};
 }
 
 } // namespace corvane

@@ -98,7 +98,7 @@ public:
     }
     command_parse(const command_parse&) = delete;
     command_parse& operator=(const command_parse&) = delete;
-    ~command_parse() { current_verb = {}; }
+    ~command_parse() { parser.verb = {}; }
 
     /// True when an action took the line.
     bool try_actions()
@@ -141,7 +141,7 @@ private:
     {
         const scoped_value<object*> caller{current_object, current_object ? current_object : &definer};
         const command_giver_scope keep_giver;
-        current_verb = verb_.get();
+        parser.verb = verb_.get();
         if (argument)
             push_malloced_copy(*argument);
         return apply_function(function.c_str(), definer, argument ? 1 : 0);

@@ -15,11 +15,15 @@ namespace corvane {
 /// The longest line that command() accepts and that modify_command can make.
 inline constexpr std::size_t max_command_length = 999;
 
-/// The verb of the action that is running, or none. The parser holds the reference.
-inline shared_string current_verb;
+/// What the command parser keeps from one command to the next.
+struct command_parser {
+    /// The verb of the action that is running, or none. The parser holds the reference.
+    shared_string verb;
 
-/// set_is_wizard() has been used, so the driver's own commands are for wizards only.
-inline bool wizard_flag_used = false;
+    /// set_is_wizard() has been used, so the driver's own commands are for wizards only.
+    bool wizard_flag_in_use = false;
+};
+inline command_parser parser;
 
 /// Carries out a copy of `line` for the command giver, who must be set. False when nothing took it.
 bool run_user_command(std::string_view line);

@@ -23,15 +23,19 @@ struct new_block {
     std::string text;
 };
 
-/// Noted during the walk and told after it, since telling may allocate.
-std::vector<new_block> new_blocks;
+/// What the wizards' commands for looking into memory keep.
+struct memory_inspection {
+    /// Noted during the walk and told after it, since telling may allocate.
+    std::vector<new_block> new_blocks;
 
-bool debug_malloc = false;
+    bool debug_malloc = false;
+};
+memory_inspection inspection;
 
 void note_new_block(const void* payload, std::size_t block_bytes)
 {
     const auto* const text = static_cast<const char*>(payload);
-    new_blocks.push_back({arena_offset(payload), block_bytes, {text, strnlen(text, payload_size(payload))}});
+    inspection.new_blocks.push_back({arena_offset(payload), block_bytes, {text, strnlen(text, payload_size(payload))}});
 }
 
 bool may_inspect_memory()
@@ -49,7 +53,7 @@ void show_new_small_blocks()
         return;
     }
     walk_marked_small_blocks(note_new_block);
-    for (const new_block& block : std::exchange(new_blocks, {}))
+    for (const new_block& block : std::exchange(inspection.new_blocks, {}))
         add_message("adress: 0x%x size: 0x%zx '%s'\n", block.address, block.bytes, block.text.c_str());
 }
 
@@ -72,8 +76,8 @@ bool run_wizard_command(std::string_view line)
         if (may_inspect_memory())
             show_new_small_blocks();
     } else if (line == "debugmalloc") {
-        debug_malloc = !debug_malloc;
-        add_message_text(debug_malloc ? "On.\n" : "Off.\n");
+        inspection.debug_malloc = !inspection.debug_malloc;
+        add_message_text(inspection.debug_malloc ? "On.\n" : "Off.\n");
     } else {
         return run_status_command(line);
     }
@@ -88,7 +92,12 @@ bool run_debug_command(std::string_view line)
         print_memory_statistics();
         return true;
     }
-    return (!wizard_flag_used || command_giver->has(O_IS_WIZARD)) && run_wizard_command(line);
+    return (!parser.wizard_flag_in_use || command_giver->has(O_IS_WIZARD)) && run_wizard_command(line);
+}
+
+void reset_debug_commands()
+{
+    inspection = {};
 }
 
 } // namespace corvane

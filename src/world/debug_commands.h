@@ -9,4 +9,7 @@ namespace corvane {
 /// True when `line` is one of them, and the command giver may use it.
 bool run_debug_command(std::string_view line);
 
+/// Turns debugmalloc off again, as at program start.
+void reset_debug_commands();
+
 } // namespace corvane

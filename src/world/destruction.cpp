@@ -74,7 +74,7 @@ void take_out_of_world(object& ob)
 
     ob.clear(O_ENABLE_COMMANDS);
     ob.set(O_DESTRUCTED);
-    ob.next_all = std::exchange(destructed_object_list, &ob);
+    ob.next_all = std::exchange(destructed_objects.list, &ob);
     if (command_giver == &ob)
         command_giver = nullptr;
 }
@@ -91,7 +91,7 @@ void complete_destruction(object& ob)
 /// False when `ob` is past its second phase.
 bool remove_from_destructed_list(object& ob)
 {
-    for (ptr32<object>* link = &destructed_object_list; *link; link = &(*link)->next_all) {
+    for (ptr32<object>* link = &destructed_objects.list; *link; link = &(*link)->next_all) {
         if (*link == &ob) {
             *link = ob.next_all;
             return true;
@@ -146,7 +146,7 @@ void destruct_without_master(object& ob)
 
 bool disconnect_a_destructed_user()
 {
-    for (object* ob = destructed_object_list; ob; ob = ob->next_all) {
+    for (object* ob = destructed_objects.list; ob; ob = ob->next_all) {
         if (ob->interactive) {
             remove_interactive(*ob);
             return true;
@@ -157,8 +157,8 @@ bool disconnect_a_destructed_user()
 
 void complete_destructions()
 {
-    while (object* ob = destructed_object_list) {
-        destructed_object_list = std::exchange(ob->next_all, nullptr);
+    while (object* ob = destructed_objects.list) {
+        destructed_objects.list = std::exchange(ob->next_all, nullptr);
         complete_destruction(*ob);
     }
 }

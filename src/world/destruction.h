@@ -10,8 +10,12 @@
 
 namespace corvane {
 
-/// The objects between the two phases, linked through next_all. Holds the reference that obj_list held.
-inline ptr32<object> destructed_object_list;
+/// The objects between the two phases.
+struct destruction_queue {
+    /// Linked through next_all. Holds the reference that the object list held.
+    ptr32<object> list;
+};
+inline destruction_queue destructed_objects;
 
 /// The first phase, if the master's prepare_destruct agrees. May raise, and runs VXC code.
 void destruct_object(object& ob);

@@ -16,6 +16,9 @@ namespace corvane {
 /// driver_time.
 std::int32_t read_driver_clock();
 
+/// Forgets the readings, as at program start: the next answer is the host's time, whatever the last one was.
+void reset_driver_clock();
+
 /// The local time as in "Thu Jan  1 00:00:00 1970\n", newline included.
 std::string time_to_string(std::int32_t time);
 

@@ -16,64 +16,53 @@
 #include "world/wizlist.h"
 
 namespace corvane {
+
+void heart_beat_queue::append(object& ob)
+{
+    if (tail)
+        tail->next_heart_beat = &ob;
+    else
+        head = &ob;
+    tail = &ob;
+    ++count;
+}
+
+void heart_beat_queue::remove(object& ob)
+{
+    object* previous = nullptr;
+    for (object* other = head; other != &ob; other = other->next_heart_beat) {
+        if (!other)
+            fatal_error("Couldn't find enabled object in heart beat list!");
+        previous = other;
+    }
+    object* next = std::exchange(ob.next_heart_beat, nullptr);
+    if (previous)
+        previous->next_heart_beat = next;
+    else
+        head = next;
+    if (!next)
+        tail = previous;
+    --count;
+}
+
+object& heart_beat_queue::rotate()
+{
+    object& first = *head;
+    remove(first);
+    append(first);
+    return first;
+}
+
 namespace {
 
 constexpr int heart_beat_interval_seconds = 2;
-
-struct heart_beat_queue {
-    object* head = nullptr;
-    object* tail = nullptr;
-    int count = 0;
-
-    void append(object& ob)
-    {
-        if (tail)
-            tail->next_heart_beat = &ob;
-        else
-            head = &ob;
-        tail = &ob;
-        ++count;
-    }
-
-    void remove(object& ob)
-    {
-        object* previous = nullptr;
-        for (object* other = head; other != &ob; other = other->next_heart_beat) {
-            if (!other)
-                fatal_error("Couldn't find enabled object in heart beat list!");
-            previous = other;
-        }
-        object* next = std::exchange(ob.next_heart_beat, nullptr);
-        if (previous)
-            previous->next_heart_beat = next;
-        else
-            head = next;
-        if (!next)
-            tail = previous;
-        --count;
-    }
-
-    /// Sends the first object to the back, and returns it.
-    object& rotate()
-    {
-        object& first = *head;
-        remove(first);
-        append(first);
-        return first;
-    }
-};
-
-heart_beat_queue heart_beat_list;
-
-int cycles_started = 0;
-double percentage_reached = 100.0;
 
 void call_heart_beat(object& ob)
 {
     const int index = loaded_program(ob).heart_beat_index;
     if (index < 0)
         return;
-    const scoped_value as_beating{heart_beat_object, &ob};
+    const scoped_value as_beating{heart_beats.beating, &ob};
     current_object = &ob;
     command_giver = living_behind(ob);
     active_trace_bits = trace_flags_of(command_giver);
@@ -86,13 +75,13 @@ void call_heart_beat(object& ob)
 /// As many as there are, or as there is time for before the next cycle.
 void call_heart_beats()
 {
-    ++cycles_started;
+    ++heart_beats.cycles_started;
     int called = 0;
-    for (poll_alarm(); called < heart_beat_list.count && !heart_beat_alarm; poll_alarm()) {
+    for (poll_alarm(); called < heart_beats.queue.count && !heart_beat_alarm; poll_alarm()) {
         ++called;
-        call_heart_beat(heart_beat_list.rotate());
+        call_heart_beat(heart_beats.queue.rotate());
     }
-    percentage_reached = heart_beat_list.count == 0 ? 100.0 : 100.0 * called / heart_beat_list.count;
+    heart_beats.percentage_reached = heart_beats.queue.count == 0 ? 100.0 : 100.0 * called / heart_beats.queue.count;
 }
 
 } // namespace
@@ -105,7 +94,7 @@ void run_heart_beat_cycle()
     driver_time = read_driver_clock();
     active_user = nullptr;
 
-    if (user_count > 0 && heart_beat_list.count > 0)
+    if (user_count > 0 && heart_beats.queue.count > 0)
         call_heart_beats();
     current_object = nullptr;
     look_for_objects_to_swap();
@@ -124,18 +113,18 @@ bool set_heart_beat(object& ob, bool on)
         return false;
     if (on) {
         ob.set(O_HEART_BEAT);
-        heart_beat_list.append(ob);
+        heart_beats.queue.append(ob);
     } else {
         ob.clear(O_HEART_BEAT);
-        heart_beat_list.remove(ob);
+        heart_beats.queue.remove(ob);
     }
     return true;
 }
 
 array& heart_beat_info()
 {
-    array& objects = allocate(heart_beat_list.count);
-    object* ob = heart_beat_list.head;
+    array& objects = allocate(heart_beats.queue.count);
+    object* ob = heart_beats.queue.head;
     for (svalue& item : objects) {
         item = new_object_value(ob);
         ob = ob->next_heart_beat;
@@ -147,8 +136,9 @@ void heart_beat_statistics()
 {
     add_message("\nHeart beat information:\n");
     add_message("-----------------------\n");
-    add_message("Number of objects with heart beat: %d, starts: %d\n", heart_beat_list.count, cycles_started);
-    add_message("Percentage of HB calls completed last time: %.2f\n", percentage_reached);
+    add_message("Number of objects with heart beat: %d, starts: %d\n", heart_beats.queue.count,
+                heart_beats.cycles_started);
+    add_message("Percentage of HB calls completed last time: %.2f\n", heart_beats.percentage_reached);
 }
 
 } // namespace corvane

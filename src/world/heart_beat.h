@@ -9,8 +9,29 @@
 
 namespace corvane {
 
-/// The object whose heart_beat is running, or null. An error takes it from here to switch it off.
-inline object* heart_beat_object = nullptr;
+struct heart_beat_queue {
+    object* head = nullptr;
+    object* tail = nullptr;
+    int count = 0;
+
+    void append(object& ob);
+    void remove(object& ob);
+
+    /// Sends the first object to the back, and returns it.
+    object& rotate();
+};
+
+/// The objects that beat, and how far the cycles got.
+struct heart_beat_schedule {
+    /// The object whose heart_beat is running, or null. An error takes it from here to switch it off.
+    object* beating = nullptr;
+
+    heart_beat_queue queue;
+
+    int cycles_started = 0;
+    double percentage_reached = 100.0;
+};
+inline heart_beat_schedule heart_beats;
 
 /// Restarts the alarm, advances driver_time, and runs the heart beats, the scan of idle objects and the due call_outs.
 /// Only between jobs. An error in a heart beat ends the cycle, and goes to the caller's recovery point.

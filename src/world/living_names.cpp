@@ -12,15 +12,19 @@ namespace {
 constexpr int chain_count = 128;
 constexpr int hashed_characters = 100;
 
-std::array<ptr32<object>, chain_count> living_name_table;
+/// The chains of living objects, with the figures of the status report.
+struct living_name_table {
+    std::array<ptr32<object>, chain_count> chains{};
 
-int named_objects = 0;
-std::uint64_t lookups = 0;
-std::uint64_t probes = 0;
+    int named_objects = 0;
+    std::uint64_t lookups = 0;
+    std::uint64_t probes = 0;
+};
+living_name_table living_names;
 
 ptr32<object>& chain_of(std::string_view name)
 {
-    return living_name_table[hash_string_modulo(name, hashed_characters, chain_count)];
+    return living_names.chains[hash_string_modulo(name, hashed_characters, chain_count)];
 }
 
 void put_first(ptr32<object>& chain, object& ob)
@@ -38,7 +42,7 @@ void set_living_name(object& ob, std::string_view name)
         remove_living_name(ob);
     ob.living_name = shared_name;
     put_first(chain_of(name), ob);
-    ++named_objects;
+    ++living_names.named_objects;
 }
 
 void remove_living_name(object& ob)
@@ -52,16 +56,16 @@ void remove_living_name(object& ob)
         fatal_error("remove_living_name: Object named %s no in hash list.\n", ob.living_name.c_str());
     *link = std::exchange(ob.next_living, nullptr);
     release_shared_string(std::exchange(ob.living_name, {}));
-    --named_objects;
+    --living_names.named_objects;
 }
 
 object* lookup_living(std::string_view name, living_kind kind)
 {
     const object_flag required = kind == living_kind::player ? O_ONCE_INTERACTIVE : O_ENABLE_COMMANDS;
-    ++lookups;
+    ++living_names.lookups;
     ptr32<object>& chain = chain_of(name);
     for (ptr32<object>* link = &chain; *link; link = &(*link)->next_living) {
-        ++probes;
+        ++living_names.probes;
         object& candidate = **link;
         if (candidate.has(required) && candidate.living_name.view() == name) {
             *link = candidate.next_living;
@@ -74,10 +78,17 @@ object* lookup_living(std::string_view name, living_kind kind)
 
 void living_name_table_status()
 {
-    const double average = lookups == 0 ? 0.0 : static_cast<double>(probes) / static_cast<double>(lookups);
+    const double average = living_names.lookups == 0
+                               ? 0.0
+                               : static_cast<double>(living_names.probes) / static_cast<double>(living_names.lookups);
     add_message("Hash table of living objects:\n-----------------------------\n"
                 "%d living named objects, average search length:%5.2f\n",
-                named_objects, average);
+                living_names.named_objects, average);
+}
+
+void reset_living_names()
+{
+    living_names = {};
 }
 
 } // namespace corvane

@@ -19,4 +19,7 @@ object* lookup_living(std::string_view name, living_kind kind);
 
 void living_name_table_status();
 
+/// Forgets every living name, as at program start.
+void reset_living_names();
+
 } // namespace corvane

@@ -37,27 +37,36 @@ private:
     std::int32_t last_update_ = 0;
 };
 
-load_average commands;
-load_average compiled_lines;
+/// What the status report tells of how busy the game is.
+struct load_figures {
+    load_average commands;
+    load_average compiled_lines;
+};
+load_figures load_averages;
 
 } // namespace
 
 void count_command()
 {
-    commands.count(1);
+    load_averages.commands.count(1);
 }
 
 void count_compiled_lines(int lines)
 {
-    compiled_lines.count(lines);
+    load_averages.compiled_lines.count(lines);
 }
 
 std::string load_average_text()
 {
     char text[100];
-    std::snprintf(text, sizeof text, "%.2f cmds/s, %.2f comp lines/s", commands.per_second(),
-                  compiled_lines.per_second());
+    std::snprintf(text, sizeof text, "%.2f cmds/s, %.2f comp lines/s", load_averages.commands.per_second(),
+                  load_averages.compiled_lines.per_second());
     return text;
+}
+
+void reset_load_averages()
+{
+    load_averages = {};
 }
 
 } // namespace corvane

@@ -11,4 +11,7 @@ void count_compiled_lines(int lines);
 
 std::string load_average_text();
 
+/// Both averages at 0 again, as at program start.
+void reset_load_averages();
+
 } // namespace corvane

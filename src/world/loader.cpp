@@ -115,14 +115,14 @@ int open_source_file(const std::string& file_name)
 
 compile_result compile_file(const std::string& file_name)
 {
-    if (compile_trace_enabled)
+    if (options.compile_trace)
         std::fprintf(stderr, " compiling %s ...", file_name.c_str());
     if (is_compiling())
         raise_runtime_error("Compiler is busy.\n");
     const int descriptor = open_source_file(file_name);
     const scope_exit close_file{[descriptor] { close(descriptor); }};
     compile_result result = compile_source_file(file_name.c_str(), descriptor);
-    if (compile_trace_enabled)
+    if (options.compile_trace)
         std::fputs(" done\n", stderr);
     count_compiled_lines(std::exchange(compiled_line_count, 0));
     return result;
@@ -168,7 +168,7 @@ void adopt_initial_values(object& ob)
 void create_blueprint(object& ob)
 {
     const scoped_value as_loader{current_object,
-                                 current_object == &master_loading_placeholder ? nullptr : current_object};
+                                 current_object == &loading.master_placeholder ? nullptr : current_object};
     call_create_or_reset(ob, reset_kind::creation);
 }
 

@@ -11,8 +11,12 @@
 
 namespace corvane {
 
-/// The current object while the master is loaded and nothing else runs. It has no name, and needs no user id.
-inline object master_loading_placeholder;
+/// The objects that the loader keeps of its own.
+struct loader_objects {
+    /// The current object while the master is loaded and nothing else runs. It has no name, and needs no user id.
+    object master_placeholder;
+};
+inline loader_objects loading;
 
 /// The object of that name with its program in memory, or null. Never loads, and runs no VXC code.
 object* find_object(std::string_view name);
@@ -20,6 +24,9 @@ object* find_object(std::string_view name);
 /// A new clone of the blueprint of that name, which is loaded if need be. Null when either was destructed in the
 /// making.
 object* clone_object(std::string_view name);
+
+/// Numbers the clones from 0 again, as at program start.
+void reset_clone_numbering();
 
 /// Gives `ob` another name, if the master allows the current object to.
 void rename_object(object& ob, std::string_view new_name);

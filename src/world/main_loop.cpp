@@ -65,11 +65,11 @@ void collect_garbage()
 
 void run_extra_jobs()
 {
-    if (gc_requested && !shutdown_requested)
+    if (gc_requested && !main_loop.shutdown_pending)
         collect_garbage();
 
     // The master may have asked for either while it was told of the shortage.
-    if (shutdown_requested)
+    if (main_loop.shutdown_pending)
         shutdown_now();
     extra_jobs_pending = gc_requested;
 
@@ -123,12 +123,12 @@ void run_shutdown_step(void (*step)())
 void check_object_lists()
 {
     std::int32_t records = 0;
-    for (const object* ob = obj_list; ob && records <= object_count; ob = ob->next_all, ++records)
+    for (const object* ob = objects.list; ob && records <= objects.count; ob = ob->next_all, ++records)
         CHECK(!ob->destructed() && ob->ref > 0);
-    for (const object* ob = destructed_object_list; ob && records <= object_count; ob = ob->next_all, ++records)
+    for (const object* ob = destructed_objects.list; ob && records <= objects.count; ob = ob->next_all, ++records)
         CHECK(ob->destructed() && ob->ref > 0);
     // Destructed objects that are still referred to have records, but are in neither list.
-    CHECK(records <= object_count);
+    CHECK(records <= objects.count);
 }
 
 } // namespace
@@ -163,7 +163,7 @@ void run_main_loop()
     std::puts("Setting up ipc.");
     std::fflush(stdout);
     setup_ipc();
-    if (!heart_beats_disabled)
+    if (!options.no_heart_beats)
         run_isolated_job(run_heart_beat_cycle);
     for (;;) {
         flush_all_output();
@@ -174,7 +174,7 @@ void run_main_loop()
 
 void shutdown()
 {
-    shutdown_requested = true;
+    main_loop.shutdown_pending = true;
     extra_jobs_pending = true;
 }
 

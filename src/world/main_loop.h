@@ -12,8 +12,12 @@
 
 namespace corvane {
 
-/// Set by the efun shutdown; the next turn, or start-up, acts on it.
-inline bool shutdown_requested = false;
+/// What the next turn is asked to do beside its work.
+struct main_loop_flags {
+    /// Set by the efun shutdown; the next turn, or start-up, acts on it.
+    bool shutdown_pending = false;
+};
+inline main_loop_flags main_loop;
 
 /// One turn, which waits when there is nothing to do. Raises the errors that end it.
 void run_turn();

@@ -14,7 +14,7 @@ svalue* efun_shutdown(svalue* sp)
 
 svalue* efun_query_mud_port(svalue* sp)
 {
-    return replace_with_int(sp, mud_port);
+    return replace_with_int(sp, options.port);
 }
 
 svalue* efun_query_load_average(svalue* sp)

@@ -3,6 +3,8 @@
 // The old master is kept until its successor has been inaugurated. If a master is
 // needed again before that (the new file does not load, or the new master does
 // not survive its first steps), the old one is revived instead.
+#include "world/master_reload.h"
+
 #include "interpreter/master.h"
 #include "lexer/auto_include.h"
 #include "values/runtime_error.h"
@@ -19,11 +21,15 @@ namespace {
 /// The argument of inaugurate_master.
 enum inauguration { REVIVED_INTACT = 1, REVIVED_CLEARED, RELOADED };
 
-/// Has the reference that it had as master_ob. Not null while a reload is under way.
-object* old_master = nullptr;
+/// The reload under way, or how the last one ended.
+struct master_reload {
+    /// Has the reference that it had as master_ob. Not null while a reload is under way.
+    object* old_master = nullptr;
 
-/// The last reload ended in an error, and left the old master in master_ob.
-bool reload_failed = false;
+    /// The last reload ended in an error, and left the old master in master_ob.
+    bool failed = false;
+};
+master_reload reload;
 
 /// Takes over a reference to `successor`.
 void install_master(object* successor)
@@ -45,7 +51,7 @@ object* load_master_file()
 {
     // Whoever happens to need the master need not be allowed to load objects.
     const bool may_load = current_object && (compat_mode || current_object->euid);
-    const scoped_value loader{current_object, may_load ? current_object : &master_loading_placeholder};
+    const scoped_value loader{current_object, may_load ? current_object : &loading.master_placeholder};
     return find_or_load_object(master_file_name);
 }
 
@@ -63,42 +69,42 @@ void inaugurate_new_master(object& loaded)
 /// However the reload ended, somebody is in master_ob afterwards: no master means start-up, when objects load unasked.
 void settle_old_master()
 {
-    if (!old_master)
+    if (!reload.old_master)
         return;
-    object* const old = std::exchange(old_master, nullptr);
+    object* const old = std::exchange(reload.old_master, nullptr);
     if (if_alive(master_ob)) {
         release_object(*old);
     } else {
         install_master(old);
-        reload_failed = true;
+        reload.failed = true;
     }
 }
 
 void reload_master()
 {
     std::fputs("assert_master_ob_loaded: Reloading master.c\n", stderr);
-    old_master = std::exchange(master_ob, nullptr);
+    reload.old_master = std::exchange(master_ob, nullptr);
     const scope_exit settle{settle_old_master};
     free_auto_include_string();
 
     if (object* const loaded = load_master_file(); loaded && !master_ob)
         inaugurate_new_master(*loaded);
-    if (old_master)
+    if (reload.old_master)
         assert_master_ob_loaded();
     std::fputs("Reloading done.\n", stderr);
 }
 
 void revive_master()
 {
-    if (old_master)
-        install_master(std::exchange(old_master, nullptr));
-    reload_failed = false;
+    if (reload.old_master)
+        install_master(std::exchange(reload.old_master, nullptr));
+    reload.failed = false;
 
     object& master = *master_ob;
     while (object* const half_made = find_object(master.c_name()))
         destruct_without_master(*half_made);
     const bool intact = revive_object(master);
-    if (current_object == &master_loading_placeholder)
+    if (current_object == &loading.master_placeholder)
         current_object = &master;
 
     push_integer(intact ? 1 : 0);
@@ -114,10 +120,15 @@ void assert_master_ob_loaded()
 {
     if (if_alive(master_ob))
         return;
-    if (old_master || reload_failed)
+    if (reload.old_master || reload.failed)
         revive_master();
     else if (master_ob)
         reload_master();
+}
+
+void reset_master_reload()
+{
+    reload = {};
 }
 
 } // namespace corvane

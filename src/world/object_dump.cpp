@@ -93,7 +93,7 @@ void write_object_dump()
         return;
     const scope_exit close_file{[file] { std::fclose(file); }};
     add_message("Dumping to OBJ_DUMP ...");
-    for (object* ob = obj_list; ob; ob = ob->next_all) {
+    for (object* ob = objects.list; ob; ob = ob->next_all) {
         std::fprintf(file, "%-20s %5ld ref %2d %s %s (0) %s\n", ob->c_name(), size_of(*ob), ob->ref,
                      ob->has(O_HEART_BEAT) ? "HB" : "  ", ob->container ? ob->container->c_name() : "--",
                      ob->swap_num != -1 ? "SWAPPED" : "");

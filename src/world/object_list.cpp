@@ -14,18 +14,6 @@
 namespace corvane {
 namespace {
 
-/// The list links each object to the one after it; this table gives the one before, so that an object leaves the
-/// list without a walk from its newest end. Open addressing with linear probing, in a permanent block that is at most
-/// half full. When memory is too short to enlarge it, it lacks the objects that come next, and those leave the list
-/// by a walk, as they would without it.
-struct list_neighbour {
-    ptr32<object> ob; ///< null: a free slot
-    ptr32<object> before;
-};
-
-std::span<list_neighbour> neighbours;
-std::size_t neighbour_count = 0;
-
 constexpr std::size_t first_neighbour_slots = 1024;
 
 std::size_t home_slot(const object& ob, std::size_t slots)
@@ -37,26 +25,26 @@ std::size_t home_slot(const object& ob, std::size_t slots)
 
 std::size_t next_slot(std::size_t slot)
 {
-    return (slot + 1) & (neighbours.size() - 1);
+    return (slot + 1) & (objects.neighbours.size() - 1);
 }
 
 /// Its slot, or the free one where it would go.
 list_neighbour& slot_of(const object& ob)
 {
-    std::size_t slot = home_slot(ob, neighbours.size());
-    while (neighbours[slot].ob && neighbours[slot].ob != &ob)
+    std::size_t slot = home_slot(ob, objects.neighbours.size());
+    while (objects.neighbours[slot].ob && objects.neighbours[slot].ob != &ob)
         slot = next_slot(slot);
-    return neighbours[slot];
+    return objects.neighbours[slot];
 }
 
 /// False when memory is short, and then the table stays as it was.
 bool enlarge_neighbours()
 {
-    const std::size_t slots = neighbours.empty() ? first_neighbour_slots : neighbours.size() * 2;
+    const std::size_t slots = objects.neighbours.empty() ? first_neighbour_slots : objects.neighbours.size() * 2;
     auto* const block = static_cast<list_neighbour*>(allocate_permanent_block(slots * sizeof(list_neighbour)));
     if (!block)
         return false;
-    const std::span<list_neighbour> old = std::exchange(neighbours, {block, slots});
+    const std::span<list_neighbour> old = std::exchange(objects.neighbours, {block, slots});
     std::uninitialized_value_construct_n(block, slots);
     for (const list_neighbour& entry : old) {
         if (entry.ob)
@@ -67,10 +55,10 @@ bool enlarge_neighbours()
     return true;
 }
 
-/// The object before `ob` in obj_list; null for the first. None when the table lacks it.
+/// The object before `ob` in objects.list; null for the first. None when the table lacks it.
 std::optional<object*> known_before(const object& ob)
 {
-    if (neighbours.empty())
+    if (objects.neighbours.empty())
         return std::nullopt;
     const list_neighbour& entry = slot_of(ob);
     return entry.ob ? std::optional{entry.before.get()} : std::nullopt;
@@ -78,17 +66,17 @@ std::optional<object*> known_before(const object& ob)
 
 void note_before(object& ob, object* before)
 {
-    if (neighbours.empty() && !enlarge_neighbours())
+    if (objects.neighbours.empty() && !enlarge_neighbours())
         return;
     list_neighbour* entry = &slot_of(ob);
     if (!entry->ob) {
-        if ((neighbour_count + 1) * 2 > neighbours.size()) {
+        if ((objects.neighbour_count + 1) * 2 > objects.neighbours.size()) {
             // One slot stays free, so that every probe ends.
-            if (!enlarge_neighbours() && neighbour_count + 2 > neighbours.size())
+            if (!enlarge_neighbours() && objects.neighbour_count + 2 > objects.neighbours.size())
                 return;
             entry = &slot_of(ob);
         }
-        ++neighbour_count;
+        ++objects.neighbour_count;
     }
     *entry = {&ob, before};
 }
@@ -96,29 +84,29 @@ void note_before(object& ob, object* before)
 /// Closes the gap by moving up each entry behind it that would not be found across the gap.
 void forget_before(const object& ob)
 {
-    if (neighbours.empty() || !slot_of(ob).ob)
+    if (objects.neighbours.empty() || !slot_of(ob).ob)
         return;
-    std::size_t gap = static_cast<std::size_t>(&slot_of(ob) - neighbours.data());
-    for (std::size_t slot = next_slot(gap); neighbours[slot].ob; slot = next_slot(slot)) {
-        const std::size_t home = home_slot(*neighbours[slot].ob, neighbours.size());
+    std::size_t gap = static_cast<std::size_t>(&slot_of(ob) - objects.neighbours.data());
+    for (std::size_t slot = next_slot(gap); objects.neighbours[slot].ob; slot = next_slot(slot)) {
+        const std::size_t home = home_slot(*objects.neighbours[slot].ob, objects.neighbours.size());
         // It may move into the gap only when its home does not lie in the cyclic range after the gap up to it.
         const bool home_after_gap = gap <= slot ? gap < home && home <= slot : gap < home || home <= slot;
         if (!home_after_gap) {
-            neighbours[gap] = neighbours[slot];
+            objects.neighbours[gap] = objects.neighbours[slot];
             gap = slot;
         }
     }
-    neighbours[gap] = {};
-    --neighbour_count;
+    objects.neighbours[gap] = {};
+    --objects.neighbour_count;
 }
 
-/// The object before `ob` in obj_list, null for the first; fatal when `ob` is not in it.
+/// The object before `ob` in objects.list, null for the first; fatal when `ob` is not in it.
 object* object_before(object& ob)
 {
     if (const std::optional<object*> before = known_before(ob))
         return *before;
     object* before = nullptr;
-    for (object* candidate = obj_list; candidate != &ob; candidate = candidate->next_all) {
+    for (object* candidate = objects.list; candidate != &ob; candidate = candidate->next_all) {
         if (!candidate)
             fatal_error("Failed to delete object.\n");
         before = candidate;
@@ -148,8 +136,8 @@ object& new_object_record(std::string_view name, program& prog)
     std::fill_n(ob.variables(), prog.num_vars, int_value(0));
     ob.name = own_name.release();
     ob.program = &prog;
-    ++object_count;
-    object_bytes += record_size(prog);
+    ++objects.count;
+    objects.bytes += record_size(prog);
     return ob;
 }
 
@@ -165,8 +153,8 @@ void release_object_record(object& ob)
         fatal_error("Tried to free an interactive object.\n");
     if (ob.swap_num != -1)
         remove_swap_entry(ob);
-    --object_count;
-    object_bytes -= record_size(*ob.program);
+    --objects.count;
+    objects.bytes -= record_size(*ob.program);
     free_prog(*ob.program, true);
 
     if (debug_level > 1)
@@ -179,21 +167,21 @@ void release_object_record(object& ob)
 
 void enter_object(object& ob)
 {
-    if (obj_list)
-        note_before(*obj_list, &ob);
+    if (objects.list)
+        note_before(*objects.list, &ob);
     note_before(ob, nullptr);
-    ob.next_all = std::exchange(obj_list, &ob);
+    ob.next_all = std::exchange(objects.list, &ob);
     enter_object_name(ob);
 }
 
 void remove_object(object& ob)
 {
     object* const before = object_before(ob);
-    ptr32<object>& link = before ? before->next_all : obj_list;
+    ptr32<object>& link = before ? before->next_all : objects.list;
     if (link != &ob)
         fatal_error("Failed to delete object.\n");
-    if (next_object_to_scan == &ob)
-        next_object_to_scan = ob.next_all;
+    if (objects.next_to_scan == &ob)
+        objects.next_to_scan = ob.next_all;
     if (ob.next_all)
         note_before(*ob.next_all, before);
     forget_before(ob);

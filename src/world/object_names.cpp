@@ -20,16 +20,20 @@ constexpr std::size_t first_chain_count = 1024;
 /// What the status report counts for each entry.
 constexpr int bytes_per_entry = sizeof(object) + sizeof(svalue);
 
-/// One block; the number of chains is a power of two.
-std::span<ptr32<object>> object_name_table;
+/// The chains, with the figures of the status report.
+struct object_name_table {
+    /// One block; the number of chains is a power of two.
+    std::span<ptr32<object>> chains;
 
-int entries = 0;
+    int entries = 0;
 
-// They wrap.
-std::uint32_t lookups = 0;
-std::uint32_t probes = 0;
-std::uint32_t external_lookups = 0;
-std::uint32_t external_hits = 0;
+    // They wrap.
+    std::uint32_t lookups = 0;
+    std::uint32_t probes = 0;
+    std::uint32_t external_lookups = 0;
+    std::uint32_t external_hits = 0;
+};
+object_name_table object_names;
 
 /// A name's chain among `count` of them.
 std::size_t chain_index(std::string_view name, std::size_t count)
@@ -39,7 +43,7 @@ std::size_t chain_index(std::string_view name, std::size_t count)
 
 ptr32<object>& chain_of(std::string_view name)
 {
-    return object_name_table[chain_index(name, object_name_table.size())];
+    return object_names.chains[chain_index(name, object_names.chains.size())];
 }
 
 /// Empty when memory is short.
@@ -56,20 +60,20 @@ std::span<ptr32<object>> allocate_chains(std::size_t count)
 /// stay as they are, only longer.
 void double_chains()
 {
-    const std::span<ptr32<object>> doubled = allocate_chains(object_name_table.size() * 2);
+    const std::span<ptr32<object>> doubled = allocate_chains(object_names.chains.size() * 2);
     if (doubled.empty())
         return;
-    for (std::size_t index = 0; index < object_name_table.size(); ++index) {
+    for (std::size_t index = 0; index < object_names.chains.size(); ++index) {
         ptr32<object>* ends[2] = {&doubled[2 * index], &doubled[2 * index + 1]};
-        for (object* ob = object_name_table[index]; ob;) {
+        for (object* ob = object_names.chains[index]; ob;) {
             ptr32<object>*& end = ends[chain_index(ob->c_name(), doubled.size()) & 1];
             *end = ob;
             end = &ob->next_name_hash;
             ob = std::exchange(*end, nullptr);
         }
     }
-    free_block(object_name_table.data());
-    object_name_table = doubled;
+    free_block(object_names.chains.data());
+    object_names.chains = doubled;
 }
 
 bool has_name(const object& ob, std::string_view name)
@@ -101,15 +105,15 @@ bool is_clone_name(std::string_view name)
 
 void create_object_name_table()
 {
-    object_name_table = allocate_chains(first_chain_count);
-    if (object_name_table.empty())
+    object_names.chains = allocate_chains(first_chain_count);
+    if (object_names.chains.empty())
         raise_out_of_memory();
 }
 
 void enter_object_name(object& ob)
 {
     put_first(chain_of(ob.c_name()), ob);
-    if (++entries > std::ssize(object_name_table))
+    if (++object_names.entries > std::ssize(object_names.chains))
         double_chains();
 }
 
@@ -119,15 +123,15 @@ void remove_object_name(object& ob)
     if (lookup_object_name(name) != &ob)
         fatal_error("Remove object \"%s\": found a different object!", ob.c_name());
     chain_of(name) = std::exchange(ob.next_name_hash, nullptr);
-    --entries;
+    --object_names.entries;
 }
 
 object* lookup_object_name(std::string_view name)
 {
-    ++lookups;
+    ++object_names.lookups;
     ptr32<object>& chain = chain_of(name);
     for (ptr32<object>* link = &chain; *link; link = &(*link)->next_name_hash) {
-        ++probes;
+        ++object_names.probes;
         object& candidate = **link;
         if (has_name(candidate, name)) {
             *link = candidate.next_name_hash;
@@ -141,31 +145,37 @@ object* lookup_object_name(std::string_view name)
 object* lookup_object_name_counted(std::string_view name)
 {
     object* found = lookup_object_name(name);
-    ++external_lookups;
+    ++object_names.external_lookups;
     if (found)
-        ++external_hits;
+        ++object_names.external_hits;
     return found;
 }
 
 int object_name_table_status(bool verbose)
 {
-    const auto table_bytes = static_cast<int>(object_name_table.size_bytes());
+    const auto table_bytes = static_cast<int>(object_names.chains.size_bytes());
     if (verbose) {
         add_message("\nObject name hash table status:\n");
         add_message("------------------------------\n");
         add_message("Average hash chain length\t           %.2f\n",
-                    static_cast<double>(entries) / static_cast<double>(object_name_table.size()));
-        add_message("Searches/average search length       %u (%.2f)\n", lookups,
-                    lookups == 0 ? 0.0 : static_cast<double>(probes) / lookups);
-        add_message("External lookups succeeded (succeed) %u (%u)\n", external_lookups, external_hits);
+                    static_cast<double>(object_names.entries) / static_cast<double>(object_names.chains.size()));
+        add_message("Searches/average search length       %u (%.2f)\n", object_names.lookups,
+                    object_names.lookups == 0 ? 0.0 : static_cast<double>(object_names.probes) / object_names.lookups);
+        add_message("External lookups succeeded (succeed) %u (%u)\n", object_names.external_lookups,
+                    object_names.external_hits);
     }
     add_message("hash table overhead\t\t\t %8d\n", table_bytes);
-    return table_bytes + bytes_per_entry * entries;
+    return table_bytes + bytes_per_entry * object_names.entries;
 }
 
 void gc_mark_object_name_table()
 {
-    gc_mark_block(object_name_table.data());
+    gc_mark_block(object_names.chains.data());
+}
+
+void reset_object_names()
+{
+    object_names = {};
 }
 
 } // namespace corvane

@@ -31,4 +31,7 @@ int object_name_table_status(bool verbose);
 
 void gc_mark_object_name_table();
 
+/// Forgets the table, as at program start; create_object_name_table() makes it again.
+void reset_object_names();
+
 } // namespace corvane

@@ -136,7 +136,7 @@ void read_early_option(const char* word, word_reader& reader)
         break;
     case 'D':
         if (*rest != '\0')
-            command_line_macros.insert(command_line_macros.begin(), rest);
+            options.macros.insert(options.macros.begin(), rest);
         break;
     case 'E':
         initial_eval_cost = -leading_number(rest);
@@ -163,13 +163,13 @@ void pass_flag_to_master(const char* text)
     apply_master_ob("flag", 1);
     // A flag that ran away must not starve the rest of the start-up.
     reset_eval_cost();
-    if (shutdown_requested)
+    if (main_loop.shutdown_pending)
         exit_saying(EXIT_SUCCESS, "Shutdown by master object.\n");
 }
 
 void set_swap_time(std::int32_t seconds)
 {
-    swap_idle_seconds = seconds < 0 ? INT32_MAX : seconds;
+    options.swap_time = seconds < 0 ? INT32_MAX : seconds;
 }
 
 void read_late_option(const char* word, word_reader& reader)
@@ -193,16 +193,16 @@ void read_late_option(const char* word, word_reader& reader)
     case 'r':
         break;
     case 'c':
-        compile_trace_enabled = true;
+        options.compile_trace = true;
         break;
     case 'd':
         ++debug_level;
         break;
     case 'e':
-        ++epilog_option_count;
+        ++options.epilog_count;
         break;
     case 't':
-        heart_beats_disabled = true;
+        options.no_heart_beats = true;
         break;
     case 'f':
         pass_flag_to_master(rest);
@@ -223,7 +223,7 @@ void read_early_options(command_line words)
     word_reader reader{words};
     while (const char* word = reader.next()) {
         if (const std::int32_t number = leading_number(word)) {
-            mud_port = number;
+            options.port = number;
         } else if (word[0] == '-') {
             read_early_option(word, reader);
             has_mudlib = has_mudlib || word[1] == 'm';

@@ -12,23 +12,28 @@
 
 namespace corvane {
 
-/// A bare number. Nothing listens there; the game can ask for it.
-inline std::int32_t mud_port = 7680;
+/// The settings that the command line changes and that belong to no other part. Each starts with its value when no
+/// option is given.
+struct command_line_options {
+    /// A bare number. Nothing listens there; the game can ask for it.
+    std::int32_t port = 7680;
 
-/// The texts of the -D options, the last one first.
-inline std::vector<std::string_view> command_line_macros;
+    /// The texts of the -D options, the last one first.
+    std::vector<std::string_view> macros;
 
-/// -c: name each file on the standard error stream as it is compiled.
-inline bool compile_trace_enabled = false;
+    /// -c: name each file on the standard error stream as it is compiled.
+    bool compile_trace = false;
 
-/// How often -e was given; for the master's epilog.
-inline int epilog_option_count = 0;
+    /// How often -e was given; for the master's epilog.
+    int epilog_count = 0;
 
-/// -t: nothing happens by itself, and time stands still.
-inline bool heart_beats_disabled = false;
+    /// -t: nothing happens by itself, and time stands still.
+    bool no_heart_beats = false;
 
-/// -s: how long an object lies unused before its program is swapped out.
-inline std::int32_t swap_idle_seconds = 900;
+    /// -s: how many seconds an object lies unused before its program is swapped out.
+    std::int32_t swap_time = 900;
+};
+inline command_line_options options;
 
 /// The words after the program's name. They must last as long as the program.
 using command_line = std::span<const char* const>;

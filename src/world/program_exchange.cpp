@@ -30,7 +30,7 @@ void keep_only_variables(object& ob, std::span<const int> indices)
     for (svalue& variable : variables)
         release_value(take_value(variable));
     std::copy(kept.begin(), kept.end(), variables.begin());
-    object_bytes -= static_cast<std::int32_t>((variables.size() - kept.size()) * sizeof(svalue));
+    objects.bytes -= static_cast<std::int32_t>((variables.size() - kept.size()) * sizeof(svalue));
 }
 
 void exchange_program(object& ob, const replace_program_record& record)

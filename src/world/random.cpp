@@ -8,13 +8,17 @@ namespace {
 constexpr std::uint32_t multiplier = 1103515245;
 constexpr std::uint32_t increment = 12345;
 
-std::uint32_t state = 1;
+/// The generator's whole state.
+struct random_generator {
+    std::uint32_t state = 1;
+};
+random_generator generator;
 
 /// The generator's low bits repeat quickly (the lowest just alternates), so only its high half is drawn.
 std::uint32_t draw_16_bits()
 {
-    state = state * multiplier + increment;
-    return state >> 16;
+    generator.state = generator.state * multiplier + increment;
+    return generator.state >> 16;
 }
 
 std::uint32_t draw_32_bits()
@@ -27,7 +31,7 @@ std::uint32_t draw_32_bits()
 
 void seed_random(std::uint32_t seed)
 {
-    state = seed;
+    generator.state = seed;
 }
 
 std::int32_t random_below(std::int32_t limit)
@@ -41,6 +45,11 @@ std::int32_t random_below(std::int32_t limit)
         if (outcome < outcomes)
             return static_cast<std::int32_t>(outcome);
     }
+}
+
+void reset_random()
+{
+    generator = {};
 }
 
 } // namespace corvane

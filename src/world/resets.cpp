@@ -23,7 +23,11 @@ constexpr std::int32_t min_seconds_to_reset = 1800;
 constexpr std::int32_t clean_up_idle_seconds = 5400;
 constexpr std::int32_t scan_period_seconds = 900;
 
-std::int32_t next_swap_scan_time = 0;
+/// When the objects are looked at again.
+struct swap_scan_schedule {
+    std::int32_t next_time = 0;
+};
+swap_scan_schedule swap_scan;
 
 void announce(const char* action, const object& ob)
 {
@@ -71,7 +75,7 @@ void scan_object(object& ob)
         begin_job("clean up", ob);
         offer_clean_up(ob);
     }
-    if (idle >= swap_idle_seconds && !ob.destructed() && !ob.has(O_SWAPPED) && !ob.has(O_HEART_BEAT)) {
+    if (idle >= options.swap_time && !ob.destructed() && !ob.has(O_SWAPPED) && !ob.has(O_HEART_BEAT)) {
         announce("swap", ob);
         swap(ob);
     }
@@ -91,15 +95,20 @@ void call_create_or_reset(object& ob, reset_kind kind)
 
 void look_for_objects_to_swap()
 {
-    if (driver_time < next_swap_scan_time)
+    if (driver_time < swap_scan.next_time)
         return;
-    next_swap_scan_time = wrapping_add(driver_time, scan_period_seconds);
-    next_object_to_scan = obj_list;
-    while (object* ob = next_object_to_scan) {
-        next_object_to_scan = ob->next_all;
+    swap_scan.next_time = wrapping_add(driver_time, scan_period_seconds);
+    objects.next_to_scan = objects.list;
+    while (object* ob = objects.next_to_scan) {
+        objects.next_to_scan = ob->next_all;
         if (!run_isolated_job([ob] { scan_object(*ob); }))
             write_debug_log("Error in look_for_objects_to_swap.\n");
     }
+}
+
+void reset_swap_scan()
+{
+    swap_scan = {};
 }
 
 } // namespace corvane

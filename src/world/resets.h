@@ -16,4 +16,7 @@ void call_create_or_reset(object& ob, reset_kind kind);
 /// jobs. An error costs no more than the object's turn.
 void look_for_objects_to_swap();
 
+/// As at program start: the next look_for_objects_to_swap() looks at once.
+void reset_swap_scan();
+
 } // namespace corvane

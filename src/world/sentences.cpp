@@ -7,8 +7,12 @@
 namespace corvane {
 namespace {
 
-sentence* sentence_pool = nullptr;
-int record_count = 0;
+/// The records that wait to be used again, linked through next, and how many the allocator has handed out.
+struct sentence_records {
+    sentence* pool = nullptr;
+    int record_count = 0;
+};
+sentence_records sentences;
 
 template <typename Predicate>
 void remove_sentences_if(object& holder, Predicate is_lost)
@@ -28,16 +32,16 @@ void remove_sentences_if(object& holder, Predicate is_lost)
 
 int sentence_record_count()
 {
-    return record_count;
+    return sentences.record_count;
 }
 
 sentence& take_sentence_record()
 {
-    if (sentence_pool)
-        return *new (std::exchange(sentence_pool, sentence_pool->next)) sentence;
+    if (sentences.pool)
+        return *new (std::exchange(sentences.pool, sentences.pool->next)) sentence;
 
     void* const block = allocate_block_or_raise(sizeof(sentence));
-    ++record_count;
+    ++sentences.record_count;
     return *new (block) sentence;
 }
 
@@ -47,7 +51,7 @@ void free_sentence_record(sentence& record)
         release_shared_string(record.function);
     if (record.verb)
         release_shared_string(record.verb);
-    record.next = std::exchange(sentence_pool, &record);
+    record.next = std::exchange(sentences.pool, &record);
 }
 
 sentence* skip_markers(sentence* action)
@@ -77,9 +81,9 @@ void remove_all_sentences(object& holder)
 
 void release_sentence_pool()
 {
-    while (sentence_pool) {
-        free_block(std::exchange(sentence_pool, sentence_pool->next));
-        --record_count;
+    while (sentences.pool) {
+        free_block(std::exchange(sentences.pool, sentences.pool->next));
+        --sentences.record_count;
     }
 }
 
@@ -90,6 +94,11 @@ void gc_mark_sentences(const object& holder)
         gc_count_string(action->function);
         gc_mark_block(action);
     }
+}
+
+void reset_sentence_records()
+{
+    sentences = {};
 }
 
 } // namespace corvane

@@ -56,4 +56,7 @@ void release_sentence_pool();
 /// The count phase of a collection, for the actions of `holder`.
 void gc_mark_sentences(const object& holder);
 
+/// Forgets the pool and the count, as at program start; the heap's own reset takes the records.
+void reset_sentence_records();
+
 } // namespace corvane

@@ -63,7 +63,7 @@ void create_tables()
     allocate_memory_reserves();
     create_shared_string_table();
     create_object_name_table();
-    prepare_lexer(master_file_name, command_line_macros);
+    prepare_lexer(master_file_name, options.macros);
 }
 
 /// Ends the program when the mudlib, which is the current directory by now, has no path that can be read.
@@ -78,7 +78,7 @@ void require_current_directory()
 
 void load_master()
 {
-    current_object = &master_loading_placeholder;
+    current_object = &loading.master_placeholder;
     run_start_up_load([] { master_ob = find_or_load_object(master_file_name); });
     if (!master_ob) {
         std::fprintf(stderr, "The file %s must be loadable.\n", master_file_name);
@@ -102,7 +102,7 @@ void inaugurate_master()
     if constexpr (!compat_mode) {
         wizlist_entry& root = ask_master_for_uid("get_root_uid");
         master_ob->uid = master_ob->euid = &root;
-        backbone_uid = &ask_master_for_uid("get_bb_uid");
+        user_ids.backbone = &ask_master_for_uid("get_bb_uid");
     }
     push_integer(0);
     apply_master_ob("inaugurate_master", 1);
@@ -118,7 +118,7 @@ void ask_master_to_preload(std::string_view file)
 
 [[maybe_unused]] void preload_from_master()
 {
-    push_integer(epilog_option_count);
+    push_integer(options.epilog_count);
     svalue* answer = apply_master_ob("epilog", 1);
     if (!answer || answer->type != T_ARRAY)
         return;
@@ -165,7 +165,7 @@ void start_game(command_line words)
     inaugurate_master();
     read_late_options(words);
     load_simul_efun_table();
-    if (shutdown_requested)
+    if (main_loop.shutdown_pending)
         std::exit(EXIT_FAILURE);
     read_wizlist_file();
     set_include_dirs(apply_master_ob("define_include_dirs", 0));

@@ -65,7 +65,7 @@ void log_shout(const std::string& name, const std::string& text)
 std::vector<object*> connected_objects()
 {
     std::vector<object*> users;
-    for (object* ob = obj_list; ob; ob = ob->next_all) {
+    for (object* ob = objects.list; ob; ob = ob->next_all) {
         if (ob->interactive)
             users.push_back(ob);
     }

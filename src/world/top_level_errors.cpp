@@ -61,8 +61,8 @@ void report_top_level_error(const error_report& report)
     reset_eval_cost(wrapping_subtract(eval_cost, ticks_for_report));
     const scope_exit take_back{[] { reset_eval_cost(wrapping_add(eval_cost, ticks_for_report)); }};
     tell_master_of_error("runtime_error", 0, report);
-    if (heart_beat_object)
-        stop_failed_heart_beat(*std::exchange(heart_beat_object, nullptr), report);
+    if (heart_beats.beating)
+        stop_failed_heart_beat(*std::exchange(heart_beats.beating, nullptr), report);
 }
 
 } // namespace corvane

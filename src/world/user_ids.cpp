@@ -24,7 +24,7 @@ void assign_creator(object& ob, wizlist_entry& creator)
 {
     if constexpr (compat_mode) {
         ob.uid = ob.euid = &creator;
-    } else if (current_object && (&creator == current_object->uid || &creator == backbone_uid)) {
+    } else if (current_object && (&creator == current_object->uid || &creator == user_ids.backbone)) {
         ob.uid = ob.euid = current_object->euid;
     } else {
         ob.uid = &creator;

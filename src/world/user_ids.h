@@ -8,8 +8,12 @@
 
 namespace corvane {
 
-/// The user id that the master's get_bb_uid names: its objects run with the rights of whoever makes them.
-inline const wizlist_entry* backbone_uid = nullptr;
+/// The user ids that the master names at start-up.
+struct special_user_ids {
+    /// The user id that the master's get_bb_uid names: its objects run with the rights of whoever makes them.
+    const wizlist_entry* backbone = nullptr;
+};
+inline special_user_ids user_ids;
 
 /// Gives `ob`, which the current object has just made, its ids. When the master refuses, the object is destructed and
 /// an error raised. The master may also have destructed it and answered all the same.

@@ -23,8 +23,6 @@ constexpr std::size_t max_wizard_name_length = 49;
 /// In error_line: get_error_file has shown this error.
 constexpr std::int32_t error_seen_bit = 1 << 30;
 
-std::int32_t next_wizlist_decay_time = 0;
-
 std::int32_t percent_of(std::int32_t figure, int percent)
 {
     return static_cast<std::int32_t>(std::int64_t{figure} * percent / 100);
@@ -80,7 +78,7 @@ void forget_error(wizlist_entry& wizard)
 wizlist_entry* find_wizlist_entry(std::string_view name)
 {
     const shared_string shared_name = find_shared_string(name);
-    wizlist_entry* wizard = shared_name ? wizlist.get() : nullptr;
+    wizlist_entry* wizard = shared_name ? wizards.list.get() : nullptr;
     while (wizard && wizard->name != shared_name)
         wizard = wizard->next;
     return wizard;
@@ -91,13 +89,14 @@ wizlist_entry& add_wizlist_entry(std::string_view name)
     if (wizlist_entry* existing = find_wizlist_entry(name))
         return *existing;
     owned_string shared_name{share_string_or_raise(name)};
-    owned_value extra_info{
-        extra_wizinfo_size < 0 ? int_value(0) : array_value(allocate(std::min(extra_wizinfo_size, max_array_size)))};
+    owned_value extra_info{wizards.extra_info_size < 0
+                               ? int_value(0)
+                               : array_value(allocate(std::min(wizards.extra_info_size, max_array_size)))};
     wizlist_entry& wizard = *new (allocate_block_or_raise(sizeof(wizlist_entry))) wizlist_entry;
     wizard.name = shared_name.take();
     wizard.name_length = static_cast<std::int32_t>(name.size());
     wizard.extra_info = extra_info.take();
-    wizard.next = std::exchange(wizlist, &wizard);
+    wizard.next = std::exchange(wizards.list, &wizard);
     return wizard;
 }
 
@@ -118,10 +117,10 @@ void read_wizlist_file()
 
 void decay_wizlist()
 {
-    if (driver_time < next_wizlist_decay_time)
+    if (driver_time < wizards.next_decay_time)
         return;
-    next_wizlist_decay_time = wrapping_add(driver_time, decay_period_seconds);
-    for (wizlist_entry* wizard = wizlist; wizard; wizard = wizard->next) {
+    wizards.next_decay_time = wrapping_add(driver_time, decay_period_seconds);
+    for (wizlist_entry* wizard = wizards.list; wizard; wizard = wizard->next) {
         wizard->score = percent_of(wizard->score, 99);
         wizard->cost = percent_of(wizard->cost, 90);
         wizard->heart_beats = percent_of(wizard->heart_beats, 90);
@@ -164,14 +163,14 @@ void clear_wizlist_refs()
         wizard.array_elements = 0;
         wizard.mapping_bytes = 0;
     };
-    for (wizlist_entry* wizard = wizlist; wizard; wizard = wizard->next)
+    for (wizlist_entry* wizard = wizards.list; wizard; wizard = wizard->next)
         clear(*wizard);
     clear(default_wizlist_entry);
 }
 
 void count_wizlist_refs()
 {
-    for (wizlist_entry* wizard = wizlist; wizard; wizard = wizard->next) {
+    for (wizlist_entry* wizard = wizards.list; wizard; wizard = wizard->next) {
         gc_mark_block(wizard);
         gc_count_string(wizard->name);
         gc_count_values({&wizard->extra_info, 1});

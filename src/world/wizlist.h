@@ -6,10 +6,16 @@
 
 namespace corvane {
 
-inline ptr32<wizlist_entry> wizlist;
+/// The accounts, and when their figures decay next.
+struct wizlist_table {
+    ptr32<wizlist_entry> list;
 
-/// When not negative, a new entry's extra info is an array of this size.
-inline std::int32_t extra_wizinfo_size = -1;
+    /// When not negative, a new entry's extra info is an array of this size.
+    std::int32_t extra_info_size = -1;
+
+    std::int32_t next_decay_time = 0;
+};
+inline wizlist_table wizards;
 
 wizlist_entry* find_wizlist_entry(std::string_view name);
 

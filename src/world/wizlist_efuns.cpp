@@ -22,7 +22,7 @@ array& describe_wizard(wizlist_entry& wizard)
 int wizlist_length()
 {
     int length = 0;
-    for (const wizlist_entry* wizard = wizlist; wizard; wizard = wizard->next)
+    for (const wizlist_entry* wizard = wizards.list; wizard; wizard = wizard->next)
         ++length;
     return length;
 }
@@ -54,7 +54,7 @@ svalue* efun_wizlist_info(svalue* sp)
         return replace_with_array(sp, empty_array);
     owned_array result{allocate(wizlist_length())};
     int index = 0;
-    for (wizlist_entry* wizard = wizlist; wizard; wizard = wizard->next)
+    for (wizlist_entry* wizard = wizards.list; wizard; wizard = wizard->next)
         result[index++] = array_value(describe_wizard(*wizard));
     return replace_with_array(sp, result.take());
 }
@@ -75,7 +75,7 @@ svalue* efun_set_extra_wizinfo_size(svalue* sp)
 {
     const std::int32_t size = int_argument(sp, 1);
     if (check_privilege("set_extra_wizinfo_size", int_value(size)) > 0)
-        extra_wizinfo_size = size;
+        wizards.extra_info_size = size;
     return drop_arguments(sp);
 }
 

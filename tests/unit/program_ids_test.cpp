@@ -19,7 +19,7 @@ TEST(ProgramIds, WhenTheyRunOutAllProgramsAreNumberedAnew)
     heir.inherit_table = &inherit;
     heir.num_inherits = 1;
     blueprint.program = clone.program = &heir;
-    obj_list = &blueprint;
+    objects.list = &blueprint;
     blueprint.next_all = &swapped;
     swapped.next_all = &clone;
 
