@@ -121,7 +121,7 @@ expression emit_not(const expression& operand)
 
 expression emit_complement(const expression& operand)
 {
-    if (exact_types && !may_be(operand.type, TYPE_INT))
+    if (type_checks.exact_types && !may_be(operand.type, TYPE_INT))
         argument_type_error(OP_COMPLEMENT, operand.type);
     emit_instruction(OP_COMPLEMENT);
     return {operand.start, TYPE_INT};

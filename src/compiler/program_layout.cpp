@@ -133,7 +133,7 @@ void reference_contents(const program& prog)
 program* lay_out_program(const char* file_name)
 {
     const program_parts parts = gather_parts();
-    if (compile_error_count > 0)
+    if (compilation.compile_error_count > 0)
         return nullptr;
 
     const program header = make_header(parts);
@@ -150,8 +150,8 @@ program* lay_out_program(const char* file_name)
     copy_parts(prog, parts);
     reference_contents(prog);
     reference_prog(prog, "finish_compilation");
-    ++program_totals.count;
-    program_totals.bytes += prog.total_size;
+    ++program_counts.program_totals.count;
+    program_counts.program_totals.bytes += prog.total_size;
     return &prog;
 }
 

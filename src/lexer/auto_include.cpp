@@ -28,7 +28,7 @@ void push_auto_include_string()
         return;
     const std::string_view text = auto_include_text.text();
     if (push_input_text(text))
-        current_line -= static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        compilation.current_line -= static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 void auto_include_gc_count_refs()

@@ -31,7 +31,7 @@ branch_end skip_conditional_lines()
     for (int depth = 0;; take_rest_of_line()) {
         end_line();
         if (at_end_of_file()) {
-            const scoped_value last_line{current_line, current_line - 1};
+            const scoped_value last_line{compilation.current_line, compilation.current_line - 1};
             lexer_error("Unexpected end of file while skipping");
             return branch_end::at_endif;
         }

@@ -86,7 +86,7 @@ std::string_view directory_of(std::string_view path)
 /// `name` as seen from the file being read. Empty when it climbs out of the mudlib.
 std::string merge_include_path(std::string_view name)
 {
-    std::string path{name.starts_with('/') ? "" : directory_of(current_file_name)};
+    std::string path{name.starts_with('/') ? "" : directory_of(compilation.current_file_name)};
     for (skip_slashes(name); !name.empty(); skip_slashes(name)) {
         if (take_prefix(name, "../")) {
             if (path.empty())

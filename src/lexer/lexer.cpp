@@ -202,11 +202,11 @@ token scan_adjacent_strings()
     token behind = scan_token();
     for (; behind.kind == TOKEN_STRING; behind = scan_token())
         scan_string(text);
-    token_behind_string = {behind, current_line};
+    token_behind_string = {behind, compilation.current_line};
 
     // A string that is out of place is reported on its own line, not on that of what follows.
     if (first_literal.include_file == current_source_position().include_file)
-        current_line = first_literal.line;
+        compilation.current_line = first_literal.line;
     return text_token(TOKEN_STRING, text);
 }
 
@@ -222,7 +222,7 @@ void begin_lexing_file(int descriptor)
 token next_token()
 {
     if (token_behind_string) {
-        current_line = token_behind_string->line;
+        compilation.current_line = token_behind_string->line;
         return std::exchange(token_behind_string, std::nullopt)->scanned;
     }
     const token next = scan_token();

@@ -185,9 +185,9 @@ bool expand_macro(const macro& definition)
     // Counted afterwards: a comment among the arguments may begin a new line, and the result must not be a directive.
     const scope_exit count{[] { ++expansions_on_line; }};
     if (definition.source == macro_source::current_file)
-        return push_input_text(absolute_path_literal(current_file_name));
+        return push_input_text(absolute_path_literal(compilation.current_file_name));
     if (definition.source == macro_source::current_line)
-        return push_input_text(std::to_string(current_line));
+        return push_input_text(std::to_string(compilation.current_line));
     if (definition.parameter_count == macro::no_parameter_list)
         return push_input_text(definition.body());
     return expand_call(definition);

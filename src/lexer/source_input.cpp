@@ -135,7 +135,7 @@ void begin_file(int descriptor, char* window_end)
     input_limit = window_end;
     input_position = window_end - 1;
     *input_position = '\n';
-    current_line = 0;
+    compilation.current_line = 0;
     --compiled_line_count; // That newline ends no line of the file.
     type_check_level = TYPES_UNCHECKED;
 }
@@ -148,7 +148,7 @@ void close_file(source_file& file)
 
 void name_current_file()
 {
-    current_file_name = include_stack.empty() ? main_file_name : include_stack.back().included_path.c_str();
+    compilation.current_file_name = include_stack.empty() ? main_file_name : include_stack.back().included_path.c_str();
 }
 
 } // namespace
@@ -170,7 +170,7 @@ bool continue_on_next_line()
 {
     if (at_end_of_file())
         return false;
-    ++current_line;
+    ++compilation.current_line;
     ++compiled_line_count;
     if (++input_position == input_limit && !current_file.is_exhausted)
         refill_input();
@@ -204,7 +204,7 @@ void open_main_input(int descriptor)
     bytes_scanned = 0;
     lexer_error_count = 0;
     input_stopped = false;
-    main_file_name = current_file_name;
+    main_file_name = compilation.current_file_name;
     begin_file(descriptor, std::end(lexer_buffer) - 1);
     end_line();
 }
@@ -231,7 +231,7 @@ void enter_include_file(int descriptor, std::string path, std::string_view name)
 {
     line_number_enter_include(name);
     include_stack.push_back(
-        {current_file, input_position, input_limit, current_line, type_check_level, std::move(path)});
+        {current_file, input_position, input_limit, compilation.current_line, type_check_level, std::move(path)});
     name_current_file();
     begin_file(descriptor, input_position);
 }
@@ -246,7 +246,7 @@ bool leave_include_file()
     current_file = outer.file;
     input_position = outer.position;
     input_limit = outer.limit;
-    current_line = outer.line;
+    compilation.current_line = outer.line;
     type_check_level = outer.strictness;
     include_stack.pop_back();
 
@@ -258,7 +258,7 @@ bool leave_include_file()
 // This is called from the master while the scanner is reporting an error, so it leaves the input where it is.
 void abandon_include_files()
 {
-    if (!current_file_name || input_stopped)
+    if (!compilation.current_file_name || input_stopped)
         return;
     if (!include_stack.empty()) {
         close_file(current_file);
