@@ -62,7 +62,7 @@ void begin_function(const declaration& function)
     refuse_virtual(function.modifiers);
     declarations.current.head = function;
     type_checks.exact_types = basic_type_of(function.type) != TYPE_UNKNOWN;
-    if (!type_checks.exact_types && type_check_level != TYPES_UNCHECKED)
+    if (!type_checks.exact_types && pragmas.type_check_level != TYPES_UNCHECKED)
         print_compile_error("#pragma strict_types requires type of function");
 }
 

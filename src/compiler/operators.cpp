@@ -89,7 +89,7 @@ expression emit_binary(const expression& left, instruction operation, const expr
 
 expression emit_addition(const expression& left, const expression& right)
 {
-    if (combine_strings_enabled) {
+    if (pragmas.combine_strings_enabled) {
         // A sum is mixed whether or not it is worked out now.
         if (const auto combined = combine_string_literals(left, right))
             return with_type(*combined, TYPE_MIXED);
