@@ -97,7 +97,7 @@ void reset_master()
     free_auto_include_string();
     apply_master_ob("clear_hooks", 0);
     apply_master_ob("take_compile_log", 0);
-    if (!simul_efun_object)
+    if (!simul_efuns.simul_efun_object)
         load_simul_efun_table();
 }
 

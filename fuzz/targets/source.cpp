@@ -12,9 +12,9 @@ void try_input(std::string_view input)
     write_sandbox_file("scratch/fuzzed.c", input);
     type_at_console(0, "");
 
-    const std::int32_t newest_program = last_program_id;
+    const std::int32_t newest_program = program_counts.last_program_id;
     type_at_console(0, "load /scratch/fuzzed\n");
-    const bool has_compiled = last_program_id != newest_program;
+    const bool has_compiled = program_counts.last_program_id != newest_program;
     if (has_compiled) {
         type_at_console(0, "call\ncall\ncall\ncall\n");
         // A count that the collector gets wrong shows when the values are used again, or freed.

@@ -14,12 +14,15 @@ struct waiting_jump {
     loop_jump kind;
 };
 
-/// In the order of their positions.
-std::vector<waiting_jump> waiting_jumps;
+struct waiting_jump_list {
+    /// In the order of their positions.
+    std::vector<waiting_jump> waiting_jumps;
+};
+waiting_jump_list jumps;
 
 void shift_waiting_jumps(int from, int distance)
 {
-    for (auto jump = waiting_jumps.rbegin(); jump != waiting_jumps.rend() && jump->operand >= from; ++jump)
+    for (auto jump = jumps.waiting_jumps.rbegin(); jump != jumps.waiting_jumps.rend() && jump->operand >= from; ++jump)
         jump->operand += distance;
 }
 
@@ -121,7 +124,7 @@ void fix_catch_branch(int operand)
 void emit_backward_branch(instruction operation, int target)
 {
     // It belongs to the condition that it tests, wherever that was moved from.
-    const scoped_value as_condition{emitting_position, emitted_code().back().origin};
+    const scoped_value as_condition{code_buffer.emitting_position, emitted_code().back().origin};
     const int operand = code_size() + 1;
     if (operand - target <= max_byte_operand) {
         emit_instruction(operation);
@@ -162,18 +165,18 @@ void end_second_choice(choice_branches branches)
 
 void emit_loop_jump_operand(loop_jump kind)
 {
-    waiting_jumps.push_back({code_size(), kind});
+    jumps.waiting_jumps.push_back({code_size(), kind});
     emit_short(0);
 }
 
 int waiting_loop_jump_count()
 {
-    return static_cast<int>(waiting_jumps.size());
+    return static_cast<int>(jumps.waiting_jumps.size());
 }
 
 void resolve_loop_jumps(int first, loop_jump kind, int target)
 {
-    for (const waiting_jump& jump : std::span{waiting_jumps}.subspan(first)) {
+    for (const waiting_jump& jump : std::span{jumps.waiting_jumps}.subspan(first)) {
         if (jump.kind == kind)
             patch_long_operand(jump.operand, target);
     }
@@ -181,7 +184,7 @@ void resolve_loop_jumps(int first, loop_jump kind, int target)
 
 void drop_loop_jumps(int first)
 {
-    waiting_jumps.resize(first);
+    jumps.waiting_jumps.resize(first);
 }
 
 void move_code_to_end(int first, int end)
@@ -193,6 +196,11 @@ void move_code_to_end(int first, int end)
 void report_offset_overflow()
 {
     print_compile_error("offset overflow");
+}
+
+void reset_branches()
+{
+    jumps = {};
 }
 
 } // namespace corvane

@@ -57,4 +57,7 @@ void move_code_to_end(int first, int end);
 
 void report_offset_overflow();
 
+/// Forgets the jumps that wait, as at program start.
+void reset_branches();
+
 } // namespace corvane

@@ -15,7 +15,11 @@ namespace {
 
 using argument_list = std::span<const type_code>;
 
-std::vector<type_code> argument_types;
+/// The types of the arguments of the calls that are open, the innermost last.
+struct argument_type_list {
+    std::vector<type_code> argument_types;
+};
+argument_type_list calls;
 
 int count_of(argument_list arguments)
 {
@@ -24,12 +28,12 @@ int count_of(argument_list arguments)
 
 argument_list arguments_of(const open_call& call)
 {
-    return argument_list{argument_types}.subspan(call.first_argument);
+    return argument_list{calls.argument_types}.subspan(call.first_argument);
 }
 
 expression leave_call(const open_call& call, type_code result, instruction last = OP_NONE)
 {
-    argument_types.resize(call.first_argument);
+    calls.argument_types.resize(call.first_argument);
     return {call.start, result, last};
 }
 
@@ -71,7 +75,7 @@ void emit_call_other(const open_call& call)
 
 expression end_simul_efun_call(const open_call& call)
 {
-    const simul_efun_entry entry = simul_efun_table[call.simul_efun];
+    const simul_efun_entry entry = simul_efuns.simul_efun_table[call.simul_efun];
     const int count = count_of(arguments_of(call));
     if (count > entry.argument_count)
         compile_error_formatted("Too many arguments to simul_efun %s", entry.name.c_str());
@@ -97,7 +101,7 @@ void check_efun_arguments(const instruction_entry& efun, argument_list arguments
         report_too_many_arguments(efun.name);
         return;
     }
-    for (int index = 0; exact_types && index < count_of(arguments); ++index) {
+    for (int index = 0; type_checks.exact_types && index < count_of(arguments); ++index) {
         if (!fits_efun_argument(arguments[index], efun.accepted_types(index)))
             compile_error_formatted("Bad argument %d type to efun %s()", index + 1, efun.name);
     }
@@ -135,7 +139,7 @@ expression end_efun_call(const open_call& call)
 
 void check_function_arguments(const char* name, const function_signature& function, argument_list arguments)
 {
-    if (!exact_types || !function.argument_types)
+    if (!type_checks.exact_types || !function.argument_types)
         return;
     const argument_list declared = *function.argument_types;
     if (!function.is_varargs && arguments.size() != declared.size())
@@ -160,7 +164,7 @@ expression end_own_call(const open_call& call)
 {
     const identifier_entry& name = *call.function.name;
     const function_entry& function = function_at(name.function);
-    if (exact_types && function.is_only_called())
+    if (type_checks.exact_types && function.is_only_called())
         compile_error_formatted("Function %.50s undefined", name.name.c_str());
     else if (function.has(FUNC_HIDDEN) && (function.has(FUNC_PRIVATE) || !function.has(FUNC_UNDEFINED)))
         compile_error_formatted("Function %.50s is private", name.name.c_str());
@@ -173,7 +177,7 @@ expression end_own_call(const open_call& call)
 expression end_call_of_unknown_name(const open_call& call)
 {
     identifier_entry& name = *call.function.name;
-    if (exact_types)
+    if (type_checks.exact_types)
         compile_error_formatted("Undefined function %.50s", name.name.c_str());
     emit_call_by_address(call, define_function(name, {.flags = FUNC_UNDEFINED}, std::nullopt));
     return leave_call(call, TYPE_MIXED);
@@ -204,7 +208,7 @@ expression end_inherited_call(const open_call& call)
 
 open_call begin_call(called_name function)
 {
-    const open_call call{function, code_size(), count_of(argument_types), called_simul_efun(function)};
+    const open_call call{function, code_size(), count_of(calls.argument_types), called_simul_efun(function)};
     if (call.simul_efun >= direct_simul_efun_count) {
         emit_string(simul_efun_file_name());
         emit_string(function.name->name);
@@ -235,7 +239,7 @@ open_call begin_call_other(const expression& target, called_name function)
     if (function.is_qualified)
         print_compile_error("inherited function may not be called by call_other");
     emit_string(function.name->name);
-    return {function, target.start, count_of(argument_types), identifier_entry::none};
+    return {function, target.start, count_of(calls.argument_types), identifier_entry::none};
 }
 
 expression end_call_other(const open_call& call)
@@ -246,7 +250,7 @@ expression end_call_other(const open_call& call)
 
 void add_argument(const expression& argument)
 {
-    argument_types.push_back(argument.type);
+    calls.argument_types.push_back(argument.type);
 }
 
 expression end_scanning_call(int start, instruction operation, int argument_count)
@@ -266,7 +270,12 @@ void emit_inherited_call(int inherit_index, int function_index, int argument_cou
 
 void forget_arguments()
 {
-    argument_types = std::vector<type_code>{};
+    calls.argument_types = std::vector<type_code>{};
+}
+
+void reset_calls()
+{
+    calls = {};
 }
 
 } // namespace corvane

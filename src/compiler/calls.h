@@ -41,4 +41,7 @@ void emit_inherited_call(int inherit_index, int function_index, int argument_cou
 
 void forget_arguments();
 
+/// Forgets the open calls' arguments, as at program start.
+void reset_calls();
+
 } // namespace corvane

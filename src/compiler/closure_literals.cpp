@@ -22,7 +22,7 @@ int scan_operator_closure()
         print_compile_error("Missing function name after #'");
         return no_closure;
     }
-    input_position += symbol->spelling.size();
+    source_input.input_position += symbol->spelling.size();
     return closure_literal_efun + symbol->code;
 }
 
@@ -68,7 +68,7 @@ int named_closure(const identifier_entry& name, bool wants_efun)
 token scan_closure()
 {
     take_input("#'");
-    if (!is_identifier_character(*input_position))
+    if (!is_identifier_character(*source_input.input_position))
         return {TOKEN_CLOSURE, scan_operator_closure()};
 
     const bool wants_efun = take_input("efun::");

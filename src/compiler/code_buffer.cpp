@@ -4,25 +4,20 @@
 #include "values/value_stack.h"
 
 namespace corvane {
-namespace {
-
-code_fragment code;
-
-} // namespace
 
 std::span<const emitted_byte> emitted_code()
 {
-    return code;
+    return code_buffer.code;
 }
 
 int code_size()
 {
-    return static_cast<int>(code.size());
+    return static_cast<int>(code_buffer.code.size());
 }
 
 void emit_byte(int value)
 {
-    code.push_back({static_cast<code_byte>(value), emitting_position});
+    code_buffer.code.push_back({static_cast<code_byte>(value), code_buffer.emitting_position});
     if (code_size() > max_code_size)
         stop_compiling("Program too large");
 }
@@ -48,17 +43,17 @@ void emit_instruction(instruction operation)
 
 void paste_code(std::span<const emitted_byte> fragment)
 {
-    code.insert(code.end(), fragment.begin(), fragment.end());
+    code_buffer.code.insert(code_buffer.code.end(), fragment.begin(), fragment.end());
 }
 
 code_byte read_byte(int position)
 {
-    return code[position].value;
+    return code_buffer.code[position].value;
 }
 
 void patch_byte(int position, int value)
 {
-    code[position].value = static_cast<code_byte>(value);
+    code_buffer.code[position].value = static_cast<code_byte>(value);
 }
 
 void patch_short(int position, int value)
@@ -69,19 +64,19 @@ void patch_short(int position, int value)
 
 void truncate_code(int size)
 {
-    code.resize(size);
+    code_buffer.code.resize(size);
 }
 
 code_fragment cut_code(int first, int end)
 {
-    code_fragment fragment(code.begin() + first, code.begin() + end);
-    code.erase(code.begin() + first, code.begin() + end);
+    code_fragment fragment(code_buffer.code.begin() + first, code_buffer.code.begin() + end);
+    code_buffer.code.erase(code_buffer.code.begin() + first, code_buffer.code.begin() + end);
     return fragment;
 }
 
 void insert_code_space(int position, int count)
 {
-    code.insert(code.begin() + position, count, {0, code[position - 1].origin});
+    code_buffer.code.insert(code_buffer.code.begin() + position, count, {0, code_buffer.code[position - 1].origin});
 }
 
 int emit_function_header(shared_string name, type_code return_type, int argument_count)
@@ -96,8 +91,8 @@ int emit_function_header(shared_string name, type_code return_type, int argument
 
 void forget_code()
 {
-    code = code_fragment{};
-    emitting_position = {};
+    code_buffer.code = code_fragment{};
+    code_buffer.emitting_position = {};
 }
 
 } // namespace corvane

@@ -21,8 +21,14 @@ struct emitted_byte {
 
 using code_fragment = std::vector<emitted_byte>;
 
-/// The origin of whatever is emitted next.
-inline source_position emitting_position{};
+/// The code of the file being compiled. reset_compiler_state() gives it its first value again.
+struct byte_code_buffer {
+    code_fragment code;
+
+    /// The origin of whatever is emitted next.
+    source_position emitting_position{};
+};
+inline byte_code_buffer code_buffer;
 
 std::span<const emitted_byte> emitted_code();
 int code_size();

@@ -19,8 +19,8 @@ namespace {
 
 void begin_compilation(int descriptor)
 {
-    compile_error_count = 0;
-    compile_stopped = false;
+    compilation.compile_error_count = 0;
+    compilation.compile_stopped = false;
     begin_lexing_file(descriptor);
 }
 
@@ -42,7 +42,7 @@ compile_result finish_compilation(const char* file_name)
     compile_result result;
     result.inherit_file_wanted = take_inherit_file_wanted();
     result.inherits_approved = inherits_approved_object();
-    const auto may_build = [&result] { return compile_error_count == 0 && !result.inherit_file_wanted; };
+    const auto may_build = [&result] { return compilation.compile_error_count == 0 && !result.inherit_file_wanted; };
     // __INIT is one of the functions that are counted.
     if (may_build())
         finish_init_function();
@@ -53,7 +53,7 @@ compile_result finish_compilation(const char* file_name)
     }
     if (!compat_mode && result.compiled_program)
         result.compiled_initial_values = take_initial_values();
-    result.has_errors = compile_error_count > 0;
+    result.has_errors = compilation.compile_error_count > 0;
     return result;
 }
 
@@ -94,7 +94,7 @@ compile_result::~compile_result()
 
 compile_result compile_source_file(const char* file_name, int descriptor)
 {
-    const scoped_value compiling{current_file_name, file_name};
+    const scoped_value compiling{compilation.current_file_name, file_name};
     const scope_exit clean_up{forget_compilation};
     begin_compilation(descriptor);
     parse_program();

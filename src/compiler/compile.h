@@ -43,7 +43,7 @@ struct compile_result {
 
 inline bool is_compiling()
 {
-    return current_file_name != nullptr;
+    return compilation.current_file_name != nullptr;
 }
 
 } // namespace corvane

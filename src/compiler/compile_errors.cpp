@@ -10,14 +10,14 @@ namespace corvane {
 
 void print_compile_error(const char* message)
 {
-    if (compile_stopped)
+    if (compilation.compile_stopped)
         return;
-    const bool is_first = compile_error_count++ == 0;
-    compile_stopped = compile_error_count == max_compile_errors;
+    const bool is_first = compilation.compile_error_count++ == 0;
+    compilation.compile_stopped = compilation.compile_error_count == max_compile_errors;
 
-    std::fprintf(stderr, "%s: %s line %d\n", current_file_name, message, current_line);
+    std::fprintf(stderr, "%s: %s line %d\n", compilation.current_file_name, message, compilation.current_line);
     std::fflush(stderr);
-    pass_on_compile_error(current_file_name, current_line, message, is_first);
+    pass_on_compile_error(compilation.current_file_name, compilation.current_line, message, is_first);
 }
 
 void compile_error_formatted(const char* format, ...)
@@ -32,7 +32,7 @@ void compile_error_formatted(const char* format, ...)
 void stop_compiling(const char* message)
 {
     print_compile_error(message);
-    compile_stopped = true;
+    compilation.compile_stopped = true;
 }
 
 } // namespace corvane

@@ -6,19 +6,23 @@
 
 namespace corvane {
 
-/// The file being read, which may be an include file. Null while no compile runs.
-inline const char* current_file_name = nullptr;
-
-/// The line that the lexer has reached in that file.
-inline int current_line = 0;
-
 /// Errors beyond this many go unreported.
 inline constexpr int max_compile_errors = 6;
 
-inline int compile_error_count = 0;
+/// Where the running compile stands, and how it went so far. reset_compiler_state() gives it its first value again.
+struct compile_status {
+    /// The file being read, which may be an include file. Null while no compile runs.
+    const char* current_file_name = nullptr;
 
-/// Once it is set, the parser finds the input at its end, and no further error is reported.
-inline bool compile_stopped = false;
+    /// The line that the lexer has reached in that file.
+    int current_line = 0;
+
+    int compile_error_count = 0;
+
+    /// Once it is set, the parser finds the input at its end, and no further error is reported.
+    bool compile_stopped = false;
+};
+inline compile_status compilation;
 
 /// Reports an error at the current line. The master's log_error may run any VXC code, but no other compile.
 void print_compile_error(const char* message);

@@ -11,8 +11,11 @@ struct open_scope {
     int first_loop_jump;
 };
 
-/// The parser leaves every scope that it entered, however the parse ends.
-std::vector<open_scope> scopes;
+struct scope_stack {
+    /// The parser leaves every scope that it entered, however the parse ends.
+    std::vector<open_scope> scopes;
+};
+scope_stack control;
 
 struct way_out {
     int switches = 0; ///< between here and the innermost loop, or the function
@@ -22,7 +25,7 @@ struct way_out {
 way_out find_way_out()
 {
     way_out way;
-    for (auto scope = scopes.rbegin(); scope != scopes.rend() && !way.reaches_loop; ++scope) {
+    for (auto scope = control.scopes.rbegin(); scope != control.scopes.rend() && !way.reaches_loop; ++scope) {
         way.reaches_loop = scope->kind == control_scope::loop;
         if (scope->kind == control_scope::switch_body)
             ++way.switches;
@@ -34,21 +37,21 @@ way_out find_way_out()
 
 void enter_control_scope(control_scope kind)
 {
-    if (scopes.size() >= max_statement_nesting)
+    if (control.scopes.size() >= max_statement_nesting)
         print_compile_error("Compiler stack overflow");
-    scopes.push_back({kind, waiting_loop_jump_count()});
+    control.scopes.push_back({kind, waiting_loop_jump_count()});
 }
 
 void leave_control_scope()
 {
-    if (scopes.back().kind == control_scope::loop)
-        drop_loop_jumps(scopes.back().first_loop_jump);
-    scopes.pop_back();
+    if (control.scopes.back().kind == control_scope::loop)
+        drop_loop_jumps(control.scopes.back().first_loop_jump);
+    control.scopes.pop_back();
 }
 
 bool is_directly_in_switch()
 {
-    return !scopes.empty() && scopes.back().kind == control_scope::switch_body;
+    return !control.scopes.empty() && control.scopes.back().kind == control_scope::switch_body;
 }
 
 void emit_break()
@@ -86,7 +89,12 @@ void emit_continue()
 
 void resolve_jumps_of_loop(loop_jump kind, int target)
 {
-    resolve_loop_jumps(scopes.back().first_loop_jump, kind, target);
+    resolve_loop_jumps(control.scopes.back().first_loop_jump, kind, target);
+}
+
+void reset_control_scopes()
+{
+    control = {};
 }
 
 } // namespace corvane

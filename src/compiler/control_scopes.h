@@ -25,4 +25,7 @@ void emit_continue();
 /// Leads the jumps of that kind in the innermost scope, a loop, to `target`.
 void resolve_jumps_of_loop(loop_jump kind, int target);
 
+/// Forgets the open scopes, as at program start.
+void reset_control_scopes();
+
 } // namespace corvane

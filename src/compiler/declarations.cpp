@@ -24,26 +24,29 @@ struct function_state {
     std::array<type_code, max_locals> local_types{};
 };
 
-function_state current;
-bool any_function_body = false;
+struct declaration_state {
+    function_state current;
+    bool any_function_body = false;
+};
+declaration_state declarations;
 
 void forget_local_names()
 {
-    for (identifier_entry* name : std::span{current.local_names}.first(current.local_count))
+    for (identifier_entry* name : std::span{declarations.current.local_names}.first(declarations.current.local_count))
         name->local = identifier_entry::none;
-    current = {};
+    declarations.current = {};
 }
 
 void enter_current_function(function_word flags, int header)
 {
     const function_entry function{.offset = header,
-                                  .flags = current.head.modifiers | flags,
-                                  .return_type = current.head.type,
-                                  .argument_count = current.argument_count};
+                                  .flags = declarations.current.head.modifiers | flags,
+                                  .return_type = declarations.current.head.type,
+                                  .argument_count = declarations.current.argument_count};
     known_types argument_types;
-    if (exact_types)
-        argument_types = std::span{current.local_types}.first(current.argument_count);
-    define_function(*current.head.name, function, argument_types);
+    if (type_checks.exact_types)
+        argument_types = std::span{declarations.current.local_types}.first(declarations.current.argument_count);
+    define_function(*declarations.current.head.name, function, argument_types);
 }
 
 } // namespace
@@ -57,9 +60,9 @@ void refuse_virtual(function_word modifiers)
 void begin_function(const declaration& function)
 {
     refuse_virtual(function.modifiers);
-    current.head = function;
-    exact_types = basic_type_of(function.type) != TYPE_UNKNOWN;
-    if (!exact_types && type_check_level != TYPES_UNCHECKED)
+    declarations.current.head = function;
+    type_checks.exact_types = basic_type_of(function.type) != TYPE_UNKNOWN;
+    if (!type_checks.exact_types && pragmas.type_check_level != TYPES_UNCHECKED)
         print_compile_error("#pragma strict_types requires type of function");
 }
 
@@ -68,21 +71,22 @@ void declare_parameter(const declaration& parameter)
     refuse_virtual(parameter.modifiers);
     const bool has_type = basic_type_of(parameter.type) != TYPE_UNKNOWN;
     check_type(has_type, "Missing type for argument");
-    add_local_name(*parameter.name, has_type || !exact_types ? parameter.type : TYPE_MIXED);
+    add_local_name(*parameter.name, has_type || !type_checks.exact_types ? parameter.type : TYPE_MIXED);
 }
 
 void end_function_head()
 {
-    current.argument_count = current.local_count;
-    const identifier_entry& name = *current.head.name;
+    declarations.current.argument_count = declarations.current.local_count;
+    const identifier_entry& name = *declarations.current.head.name;
     constexpr function_word not_defined_here = FUNC_INHERITED | FUNC_PROTOTYPE | FUNC_UNDEFINED;
-    current.redeclares = name.function != identifier_entry::none && !function_at(name.function).has(not_defined_here);
+    declarations.current.redeclares =
+        name.function != identifier_entry::none && !function_at(name.function).has(not_defined_here);
     enter_current_function(FUNC_UNDEFINED | FUNC_PROTOTYPE, 0);
 }
 
 void end_prototype()
 {
-    const declaration& function = current.head;
+    const declaration& function = declarations.current.head;
     function_entry& entry = function_at(function.name->function);
     const function_word addable = entry.has(FUNC_PUBLIC) ? FUNC_NOMASK : FUNC_NOMASK | FUNC_STATIC | FUNC_PRIVATE;
 
@@ -95,21 +99,22 @@ void end_prototype()
 
 int begin_function_body()
 {
-    const declaration& function = current.head;
+    const declaration& function = declarations.current.head;
 
     // From here on the name means this function, even if an inherited private one had it.
     function_at(function.name->function).flags &= ~FUNC_HIDDEN;
-    current.in_body = true;
-    any_function_body = true;
-    return emit_function_header(function.name->name, function.type, current.argument_count);
+    declarations.current.in_body = true;
+    declarations.any_function_body = true;
+    return emit_function_header(function.name->name, function.type, declarations.current.argument_count);
 }
 
 void end_function_body(int header)
 {
     emit_instruction(OP_RETURN0);
-    patch_byte(header + 1, current.local_count - current.argument_count + take_deepest_switch_nesting());
+    patch_byte(header + 1,
+               declarations.current.local_count - declarations.current.argument_count + take_deepest_switch_nesting());
     // The first definition stays, and one redeclaration is one error.
-    if (!current.redeclares)
+    if (!declarations.current.redeclares)
         enter_current_function(0, header);
     forget_local_names();
     forget_places();
@@ -118,42 +123,42 @@ void end_function_body(int header)
 
 bool is_in_function_body()
 {
-    return current.in_body;
+    return declarations.current.in_body;
 }
 
 const declaration& function_being_compiled()
 {
-    return current.head;
+    return declarations.current.head;
 }
 
 bool has_function_bodies()
 {
-    return any_function_body;
+    return declarations.any_function_body;
 }
 
 void add_local_name(identifier_entry& name, type_code type)
 {
     if (name.local != identifier_entry::none) {
         print_compile_error("Illegal to redeclare local name");
-    } else if (current.local_count == max_locals) {
+    } else if (declarations.current.local_count == max_locals) {
         print_compile_error("Too many local variables");
     } else {
-        name.local = current.local_count++;
-        current.local_names[name.local] = &name;
-        current.local_types[name.local] = type;
+        name.local = declarations.current.local_count++;
+        declarations.current.local_names[name.local] = &name;
+        declarations.current.local_types[name.local] = type;
     }
 }
 
 type_code local_type(int slot)
 {
-    return current.local_types[slot];
+    return declarations.current.local_types[slot];
 }
 
 declaration first_variable_of(declaration variable)
 {
     refuse_virtual(variable.modifiers);
-    exact_types = basic_type_of(variable.type) != TYPE_UNKNOWN;
-    if (!exact_types && variable.modifiers == 0)
+    type_checks.exact_types = basic_type_of(variable.type) != TYPE_UNKNOWN;
+    if (!type_checks.exact_types && variable.modifiers == 0)
         print_compile_error("Missing type");
     if ((variable.modifiers & FUNC_VARARGS) != 0)
         print_compile_error("can't declare a variable as varargs");
@@ -179,10 +184,15 @@ void check_initialization_operator(instruction operation)
 
 void forget_declarations()
 {
-    current = {};
-    any_function_body = false;
-    exact_types = false;
+    declarations.current = {};
+    declarations.any_function_body = false;
+    type_checks.exact_types = false;
     take_deepest_switch_nesting();
+}
+
+void reset_declarations()
+{
+    declarations = {};
 }
 
 } // namespace corvane

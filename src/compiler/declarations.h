@@ -52,4 +52,7 @@ void check_initialization_operator(instruction operation);
 
 void forget_declarations();
 
+/// Forgets the function being declared, as at program start.
+void reset_declarations();
+
 } // namespace corvane

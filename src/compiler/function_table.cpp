@@ -13,12 +13,15 @@ namespace {
 /// Twice what a program may have.
 constexpr int runaway_function_count = 2 * max_short_operand;
 
-std::vector<function_entry> functions;
-std::vector<type_code> argument_type_pool;
+struct defined_function_table {
+    std::vector<function_entry> functions;
+    std::vector<type_code> argument_type_pool;
+};
+defined_function_table function_table;
 
 void check_agreement(const function_entry& earlier, const function_entry& later)
 {
-    if (!exact_types || earlier.return_type == TYPE_UNKNOWN)
+    if (!type_checks.exact_types || earlier.return_type == TYPE_UNKNOWN)
         return;
     if (earlier.argument_count != later.argument_count && !earlier.has(FUNC_VARARGS))
         print_compile_error("Incorrect number of arguments.");
@@ -49,14 +52,14 @@ void redefine_function(function_entry& earlier, function_entry later)
 
 int end_of_aliases(int index)
 {
-    while (functions[index].has(FUNC_CROSS_DEFINED))
-        index = functions[index].offset;
+    while (function_table.functions[index].has(FUNC_CROSS_DEFINED))
+        index = function_table.functions[index].offset;
     return index;
 }
 
 function_word function_word_of(int index)
 {
-    const function_entry& function = functions[index];
+    const function_entry& function = function_table.functions[index];
     if (!function.has(FUNC_INHERITED))
         return (function.flags & ~code_offset_mask) | function.offset;
     const int reference =
@@ -68,17 +71,17 @@ function_word function_word_of(int index)
 
 int function_count()
 {
-    return static_cast<int>(functions.size());
+    return static_cast<int>(function_table.functions.size());
 }
 
 function_entry& function_at(int index)
 {
-    return functions[index];
+    return function_table.functions[index];
 }
 
 std::span<const type_code> all_argument_types()
 {
-    return argument_type_pool;
+    return function_table.argument_type_pool;
 }
 
 function_signature signature_of(const function_entry& function)
@@ -92,10 +95,11 @@ function_signature signature_of(const function_entry& function)
 int add_function(function_entry function, known_types argument_types)
 {
     if (argument_types) {
-        function.argument_types = static_cast<int>(argument_type_pool.size());
-        argument_type_pool.insert(argument_type_pool.end(), argument_types->begin(), argument_types->end());
+        function.argument_types = static_cast<int>(function_table.argument_type_pool.size());
+        function_table.argument_type_pool.insert(function_table.argument_type_pool.end(), argument_types->begin(),
+                                                 argument_types->end());
     }
-    functions.push_back(function);
+    function_table.functions.push_back(function);
     // The limit is for the finished program, and is checked after the parse. This only keeps a file that inherits
     // the largest programs again and again from filling the memory first.
     if (function_count() > runaway_function_count)
@@ -109,15 +113,15 @@ int define_function(identifier_entry& name, function_entry function, known_types
     if (name.function == identifier_entry::none)
         name.function = add_function(function, argument_types);
     else
-        redefine_function(functions[name.function], function);
+        redefine_function(function_table.functions[name.function], function);
     return name.function;
 }
 
 void cross_define(int defining, int alias)
 {
-    function_entry& entry = functions[alias];
+    function_entry& entry = function_table.functions[alias];
     entry.flags &= ~FUNC_UNDEFINED;
-    entry.flags |= functions[defining].flags & (FUNC_PROTOTYPE | FUNC_UNDEFINED);
+    entry.flags |= function_table.functions[defining].flags & (FUNC_PROTOTYPE | FUNC_UNDEFINED);
     entry.flags |= FUNC_INHERITED | FUNC_CROSS_DEFINED | FUNC_HIDDEN;
     entry.offset = defining;
 }
@@ -125,9 +129,9 @@ void cross_define(int defining, int alias)
 std::vector<function_word> finish_function_table()
 {
     std::vector<function_word> words;
-    words.reserve(functions.size());
+    words.reserve(function_table.functions.size());
     for (int index = 0; index < function_count(); ++index) {
-        function_entry& function = functions[index];
+        function_entry& function = function_table.functions[index];
         if (function.has(FUNC_UNDEFINED) && !function.has(FUNC_INHERITED)) {
             function.offset = emit_function_header(function.name, function.return_type, function.argument_count);
             emit_instruction(OP_UNDEF);
@@ -141,11 +145,12 @@ std::vector<std::uint16_t> make_name_index()
 {
     std::vector<std::uint16_t> visible;
     for (int index = 0; index < function_count(); ++index) {
-        if (!functions[index].has(FUNC_PRIVATE | FUNC_HIDDEN | FUNC_UNDEFINED))
+        if (!function_table.functions[index].has(FUNC_PRIVATE | FUNC_HIDDEN | FUNC_UNDEFINED))
             visible.push_back(static_cast<std::uint16_t>(index));
     }
     std::sort(visible.begin(), visible.end(), [](int first, int second) {
-        return name_index_key(functions[first].name) < name_index_key(functions[second].name);
+        return name_index_key(function_table.functions[first].name) <
+               name_index_key(function_table.functions[second].name);
     });
     return visible;
 }
@@ -158,15 +163,22 @@ int find_heart_beat_index()
 
     // An inherited one that is private and nomask is bound to no name, but beats all the same.
     const shared_string name = find_shared_string(heart_beat);
-    const auto found = std::find_if(functions.begin(), functions.end(),
+    const auto found = std::find_if(function_table.functions.begin(), function_table.functions.end(),
                                     [name](const function_entry& function) { return function.name == name; });
-    return found == functions.end() ? -1 : end_of_aliases(static_cast<int>(found - functions.begin()));
+    return found == function_table.functions.end()
+               ? -1
+               : end_of_aliases(static_cast<int>(found - function_table.functions.begin()));
 }
 
 void forget_functions()
 {
-    functions = std::vector<function_entry>{};
-    argument_type_pool = std::vector<type_code>{};
+    function_table.functions = std::vector<function_entry>{};
+    function_table.argument_type_pool = std::vector<type_code>{};
+}
+
+void reset_function_table()
+{
+    function_table = {};
 }
 
 } // namespace corvane

@@ -76,4 +76,7 @@ int find_heart_beat_index();
 
 void forget_functions();
 
+/// Forgets the functions, as at program start.
+void reset_function_table();
+
 } // namespace corvane

@@ -39,7 +39,7 @@ using namespace corvane;
 
 // A symbol's location is that of its last token, and the code of an action belongs there, however far the
 // lexer has looked ahead.
-#define YYLLOC_DEFAULT(location, symbols, count) (emitting_position = (location) = YYRHSLOC(symbols, count))
+#define YYLLOC_DEFAULT(location, symbols, count) (code_buffer.emitting_position = (location) = YYRHSLOC(symbols, count))
 }
 
 %token <name> IDENTIFIER LOCAL

@@ -34,9 +34,12 @@ struct inherit_source {
     function_word variable_modifiers;
 };
 
-std::vector<pending_inherit> inherits;
-shared_string inherit_file_wanted;
-bool any_approved = false;
+struct inherit_list {
+    std::vector<pending_inherit> inherits;
+    shared_string inherit_file_wanted;
+    bool any_approved = false;
+};
+inherit_list inheritance;
 
 /// A program's virtual variables are its first.
 int count_virtual_variables(const program& prog)
@@ -79,7 +82,7 @@ svalue inherited_initial_value(const inherit_source& source, int index)
 
 std::optional<int> offset_of_virtual_inherit(const program& prog)
 {
-    for (const pending_inherit& entry : inherits) {
+    for (const pending_inherit& entry : inheritance.inherits) {
         if (entry.is_virtual && entry.prog == &prog)
             return entry.variable_offset;
     }
@@ -91,7 +94,7 @@ std::optional<int> offset_of_virtual_inherit(const program& prog)
 void copy_inherited_variables(const inherit_source& source, const program& part, int part_offset,
                               std::optional<int> place)
 {
-    for (int index = count_virtual_variables(part); index < part.num_vars && !compile_stopped; ++index) {
+    for (int index = count_virtual_variables(part); index < part.num_vars && !compilation.compile_stopped; ++index) {
         const variable_entry& variable = source.prog.variables()[part_offset + index];
         const std::uint32_t flags = inherited_variable_flags(variable.flags, source.variable_modifiers);
         identifier_entry* const name = find_or_add_identifier(variable.name.view());
@@ -112,9 +115,9 @@ void add_inherit(const inherit_source& source, int part_offset, pending_inherit 
     entry.variable_offset = place.value_or(next_free - count_virtual_variables(*entry.prog));
     if (!place || !entry.is_indirect) {
         reference_prog(*entry.prog, "inheritance");
-        inherits.push_back(entry);
+        inheritance.inherits.push_back(entry);
     }
-    if (inherits.size() > max_inherits)
+    if (inheritance.inherits.size() > max_inherits)
         stop_compiling("Program too large");
     copy_inherited_variables(source, *entry.prog, part_offset, place);
 }
@@ -124,7 +127,7 @@ void inherit_object(object& ob, inherit_modifiers modifiers)
     const inherit_source source{ob, *ob.program, modifiers.of_variables};
     const bool is_virtual = (modifiers.of_variables & FUNC_VIRTUAL) != 0;
     const int first_function = function_count();
-    any_approved |= ob.has(O_APPROVED);
+    inheritance.any_approved |= ob.has(O_APPROVED);
 
     // Its own entry comes last, and errors may be reported before that.
     ++source.prog.ref;
@@ -139,7 +142,7 @@ void inherit_object(object& ob, inherit_modifiers modifiers)
     }
     add_inherit(source, 0, {&source.prog, first_function, is_virtual, false});
 
-    const int inherit_index = static_cast<int>(inherits.size()) - 1;
+    const int inherit_index = static_cast<int>(inheritance.inherits.size()) - 1;
     copy_inherited_functions(source.prog, inherit_index, modifiers.of_functions | (is_virtual ? FUNC_VIRTUAL : 0));
     if constexpr (compat_mode)
         call_inherited_init(source.prog, inherit_index);
@@ -156,9 +159,9 @@ bool is_named_by(const program& prog, std::string_view qualifier)
 
 std::optional<inherited_function> search_inherits(std::string_view qualifier, shared_string name, bool indirect)
 {
-    for (int index = 0; index < std::ssize(inherits); ++index) {
-        program& prog = *inherits[index].prog;
-        if (inherits[index].is_indirect != indirect || !is_named_by(prog, qualifier))
+    for (int index = 0; index < std::ssize(inheritance.inherits); ++index) {
+        program& prog = *inheritance.inherits[index].prog;
+        if (inheritance.inherits[index].is_indirect != indirect || !is_named_by(prog, qualifier))
             continue;
         if (const std::optional<int> function = find_function_by_name(name, prog))
             return inherited_function{index, *function, signature_in_program(prog, *function)};
@@ -200,24 +203,24 @@ void inherit_file(shared_string file_name, inherit_modifiers modifiers)
     object* ob = nullptr;
     if (!run_without_raising([&] { ob = find_loaded_object(file_name.view()); }))
         stop_for_want_of_memory();
-    if (compile_stopped)
+    if (compilation.compile_stopped)
         return;
     if (ob) {
         inherit_object(*ob, modifiers);
     } else {
-        inherit_file_wanted = reference_shared_string(file_name);
-        compile_stopped = true;
+        inheritance.inherit_file_wanted = reference_shared_string(file_name);
+        compilation.compile_stopped = true;
     }
 }
 
 shared_string take_inherit_file_wanted()
 {
-    return std::exchange(inherit_file_wanted, {});
+    return std::exchange(inheritance.inherit_file_wanted, {});
 }
 
 bool inherits_approved_object()
 {
-    return any_approved;
+    return inheritance.any_approved;
 }
 
 std::optional<inherited_function> find_inherited_function(std::string_view qualifier, shared_string name)
@@ -230,8 +233,8 @@ std::optional<inherited_function> find_inherited_function(std::string_view quali
 std::vector<inherit_entry> make_inherit_table()
 {
     std::vector<inherit_entry> table;
-    table.reserve(inherits.size());
-    for (const pending_inherit& entry : inherits) {
+    table.reserve(inheritance.inherits.size());
+    for (const pending_inherit& entry : inheritance.inherits) {
         const int variable_offset = entry.variable_offset + (entry.is_virtual ? 0 : virtual_variable_count());
         table.push_back({entry.prog, static_cast<std::uint16_t>(entry.function_offset),
                          static_cast<std::uint16_t>(variable_offset), entry.is_virtual, entry.is_indirect});
@@ -241,11 +244,16 @@ std::vector<inherit_entry> make_inherit_table()
 
 void forget_inherits()
 {
-    for (const pending_inherit& entry : std::exchange(inherits, {}))
+    for (const pending_inherit& entry : std::exchange(inheritance.inherits, {}))
         free_prog(*entry.prog, true);
-    if (inherit_file_wanted)
+    if (inheritance.inherit_file_wanted)
         release_shared_string(take_inherit_file_wanted());
-    any_approved = false;
+    inheritance.any_approved = false;
+}
+
+void reset_inheritance()
+{
+    inheritance = {};
 }
 
 } // namespace corvane

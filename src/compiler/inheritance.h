@@ -46,4 +46,7 @@ std::vector<inherit_entry> make_inherit_table();
 
 void forget_inherits();
 
+/// Forgets the inherits, as at program start, without releasing what they hold.
+void reset_inheritance();
+
 } // namespace corvane

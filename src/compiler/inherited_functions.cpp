@@ -75,7 +75,7 @@ bool displaces(const function_entry& later, const function_entry& earlier)
 bool settle_clash(function_entry& earlier, const function_entry& later)
 {
     if (!earlier.has(FUNC_INHERITED)) {
-        write_debug_log("Misplaced prototype for %s in %s\n", later.name.c_str(), current_file_name);
+        write_debug_log("Misplaced prototype for %s in %s\n", later.name.c_str(), compilation.current_file_name);
         return true;
     }
     if (is_same_function(earlier, later)) {
@@ -114,7 +114,7 @@ void copy_inherited_functions(program& prog, int inherit_index, function_word mo
         add_inherited_function(prog, index, inherit_index, modifiers);
     for (const int index : prog.visible_functions())
         function_at(first + index).flags &= ~FUNC_HIDDEN;
-    for (int index = first; index < function_count() && !compile_stopped; ++index)
+    for (int index = first; index < function_count() && !compilation.compile_stopped; ++index)
         bind_inherited_name(index);
 }
 

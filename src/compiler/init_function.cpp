@@ -64,7 +64,7 @@ void end_initializer(const declaration& variable, instruction operation, const e
 {
     init.has_initializers = true;
     check_initialization_operator(operation);
-    if (exact_types && !type_codes_compatible(variable.type, value.type)) {
+    if (type_checks.exact_types && !type_codes_compatible(variable.type, value.type)) {
         compile_error_formatted("Type mismatch %s when initializing %s",
                                 type_pair_name(variable.type, value.type).c_str(), variable.name->name.c_str());
     }
@@ -99,7 +99,7 @@ void finish_init_function()
 {
     if (!init.name)
         return;
-    exact_types = false;
+    type_checks.exact_types = false;
     define_function(*init.name, {.offset = init.header, .return_type = TYPE_MIXED}, std::nullopt);
     patch_byte(init.last_jump, OP_CONST1);
     patch_byte(init.last_jump + 1, OP_RETURN);
@@ -107,6 +107,11 @@ void finish_init_function()
 }
 
 void forget_init_function()
+{
+    init = {};
+}
+
+void reset_init_function()
 {
     init = {};
 }

@@ -29,4 +29,7 @@ void finish_init_function();
 
 void forget_init_function();
 
+/// Forgets the fragments, as at program start.
+void reset_init_function();
+
 } // namespace corvane

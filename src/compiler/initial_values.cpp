@@ -15,14 +15,17 @@
 namespace corvane {
 namespace {
 
-std::vector<svalue> stack;
+struct initial_value_stack {
+    std::vector<svalue> stack;
 
-/// One reference to each closure that names a function or a variable.
-std::vector<svalue> unresolved_closures;
+    /// One reference to each closure that names a function or a variable.
+    std::vector<svalue> unresolved_closures;
+};
+initial_value_stack initial_values;
 
 std::span<svalue> topmost(int count)
 {
-    return std::span{stack}.last(count);
+    return std::span{initial_values.stack}.last(count);
 }
 
 /// Replaces the topmost `count` values by what `make` returns; by 0 when memory is short.
@@ -33,8 +36,8 @@ void replace_topmost(int count, Make make)
     if (!run_without_raising([&] { made = make(); }))
         stop_for_want_of_memory();
     release_values(topmost(count));
-    stack.resize(stack.size() - count);
-    stack.push_back(made);
+    initial_values.stack.resize(initial_values.stack.size() - count);
+    initial_values.stack.push_back(made);
 }
 
 type_code type_of(const svalue& value)
@@ -88,24 +91,24 @@ void begin_initial_value(const declaration& variable)
 void end_initial_value(const declaration& variable, instruction operation)
 {
     check_initialization_operator(operation);
-    check_type(type_codes_compatible(variable.type, type_of(stack.back())), "Bad initializer type");
-    set_initial_value(*variable.name, stack.back());
-    stack.pop_back();
+    check_type(type_codes_compatible(variable.type, type_of(initial_values.stack.back())), "Bad initializer type");
+    set_initial_value(*variable.name, initial_values.stack.back());
+    initial_values.stack.pop_back();
 }
 
 void push_initial_value(svalue value)
 {
-    stack.push_back(value);
+    initial_values.stack.push_back(value);
 }
 
 void push_initial_string(shared_string text)
 {
-    stack.push_back(shared_string_value(reference_shared_string(text)));
+    initial_values.stack.push_back(shared_string_value(reference_shared_string(text)));
 }
 
 void push_initial_symbol(symbol_literal symbol)
 {
-    stack.push_back(
+    initial_values.stack.push_back(
         {T_SYMBOL, static_cast<std::int16_t>(symbol.quotes), reference_shared_string(symbol.name).offset()});
 }
 
@@ -114,7 +117,7 @@ void push_initial_closure(int number)
     replace_topmost(0, [number] {
         const svalue closure = make_initial_closure(number);
         if (has_closure_record(closure))
-            unresolved_closures.push_back(copy_value(closure));
+            initial_values.unresolved_closures.push_back(copy_value(closure));
         return closure;
     });
 }
@@ -153,7 +156,7 @@ int count_initial_value(int count)
 
 void finish_initial_closures()
 {
-    for (const svalue& closure : unresolved_closures) {
+    for (const svalue& closure : initial_values.unresolved_closures) {
         std::uint16_t& number = closure.as<lfun_closure_record>().index;
         number = static_cast<std::uint16_t>(closure_operand(number));
     }
@@ -161,8 +164,13 @@ void finish_initial_closures()
 
 void forget_initial_values()
 {
-    release_values(std::exchange(stack, {}));
-    release_values(std::exchange(unresolved_closures, {}));
+    release_values(std::exchange(initial_values.stack, {}));
+    release_values(std::exchange(initial_values.unresolved_closures, {}));
+}
+
+void reset_initial_values()
+{
+    initial_values = {};
 }
 
 } // namespace corvane

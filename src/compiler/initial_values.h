@@ -37,4 +37,7 @@ void finish_initial_closures();
 
 void forget_initial_values();
 
+/// Forgets the values, as at program start, without releasing them.
+void reset_initial_values();
+
 } // namespace corvane

@@ -6,6 +6,12 @@
 namespace corvane {
 namespace {
 
+/// What instruction_name gives for a code that names no row.
+struct instruction_name_buffer {
+    char other[sizeof "<OTHER -2147483648>"]{};
+};
+instruction_name_buffer instruction_names;
+
 /// Cuts the text before the first `separator` off the front of `text`.
 constexpr std::string_view take_until(std::string_view& text, std::string_view separator)
 {
@@ -81,9 +87,8 @@ const char* instruction_name(int code)
 {
     if (const char* name = instruction_table[code].name)
         return name;
-    static char other[sizeof "<OTHER -2147483648>"];
-    std::snprintf(other, sizeof other, "<OTHER %d>", code);
-    return other;
+    std::snprintf(instruction_names.other, sizeof instruction_names.other, "<OTHER %d>", code);
+    return instruction_names.other;
 }
 
 std::optional<instruction> efun_code_for_arg_count(instruction efun, int count)
@@ -95,6 +100,11 @@ std::optional<instruction> efun_code_for_arg_count(instruction efun, int count)
     if (efun == OP_PREVIOUS_OBJECT)
         return OP_PREVIOUS_OBJECT0;
     return std::nullopt;
+}
+
+void reset_instruction_names()
+{
+    instruction_names = {};
 }
 
 } // namespace corvane

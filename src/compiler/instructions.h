@@ -99,4 +99,7 @@ const char* instruction_name(int code);
 /// The instruction that stands in for an efun called with fewer arguments than its row asks for.
 std::optional<instruction> efun_code_for_arg_count(instruction efun, int count);
 
+/// Forgets the last name made up for a code without a row, as at program start.
+void reset_instruction_names();
+
 } // namespace corvane

@@ -33,4 +33,7 @@ void forget_include_names();
 /// is 0 and `file` is left alone.
 int find_line_number(const code_byte* position, const program* prog, const char*& file);
 
+/// Forgets the include files, as at program start, without releasing their names.
+void reset_line_numbers();
+
 } // namespace corvane

@@ -55,12 +55,15 @@ struct place {
     bool is_ill_typed = false;
 };
 
-std::vector<place> places;
+struct place_list {
+    std::vector<place> places;
+};
+place_list lvalues;
 
 int add_place(const place& added)
 {
-    places.push_back(added);
-    return static_cast<int>(places.size()) - 1;
+    lvalues.places.push_back(added);
+    return static_cast<int>(lvalues.places.size()) - 1;
 }
 
 expression emit_variable_access(type_code type, instruction reads, instruction pushes_lvalue, int index)
@@ -73,7 +76,7 @@ expression emit_variable_access(type_code type, instruction reads, instruction p
 
 bool has_lvalue(const expression& value)
 {
-    return value.place != expression::no_place && places[value.place].forms.plain != OP_NONE;
+    return value.place != expression::no_place && lvalues.places[value.place].forms.plain != OP_NONE;
 }
 
 /// Emits `operation` behind its operands, the first of which starts at `operands`.
@@ -94,8 +97,9 @@ expression emit_selection(const expression& container, instruction operation, in
 expression emit_element(const expression& container, instruction operation, int operands, std::optional<type_code> type)
 {
     // Unchecked code may have put anything into the container.
-    const expression element = emit_selection(container, operation, operands, exact_types && type ? *type : TYPE_MIXED);
-    places[element.place].is_ill_typed = !type;
+    const expression element =
+        emit_selection(container, operation, operands, type_checks.exact_types && type ? *type : TYPE_MIXED);
+    lvalues.places[element.place].is_ill_typed = !type;
     return element;
 }
 
@@ -121,13 +125,13 @@ void check_index(const expression& index, bool is_key)
 /// `target` is the expression whose code was `value_code`.
 void emit_lvalue(const expression& target, const code_fragment& value_code, instruction lvalue_instructions::*form)
 {
-    check_type(!places[target.place].is_ill_typed, "Bad type to indexed lvalue");
+    check_type(!lvalues.places[target.place].is_ill_typed, "Bad type to indexed lvalue");
     if (!has_lvalue(target))
         print_compile_error("Need lvalue for range lvalue.");
 
     std::vector<const place*> steps;
-    for (int index = target.place; index != expression::no_place; index = places[index].container) {
-        const place& step = places[index];
+    for (int index = target.place; index != expression::no_place; index = lvalues.places[index].container) {
+        const place& step = lvalues.places[index];
         paste_code(std::span{value_code}.subspan(step.stretch_start, step.stretch_end - step.stretch_start));
         steps.push_back(&step);
     }
@@ -189,7 +193,7 @@ expression emit_open_range(const expression& container, const expression& from)
 
 expression use_as_value(const expression& source)
 {
-    check_type(!places[source.place].is_ill_typed, "Bad type to indexed value");
+    check_type(!lvalues.places[source.place].is_ill_typed, "Bad type to indexed value");
     return source;
 }
 
@@ -206,7 +210,7 @@ expression make_reference(const expression& target)
 
 expression emit_increment(const expression& target, instruction operation)
 {
-    if (exact_types && !may_be(target.type, TYPE_INT))
+    if (type_checks.exact_types && !may_be(target.type, TYPE_INT))
         argument_type_error(operation == OP_PRE_INC || operation == OP_POST_INC ? OP_INC : OP_DEC, target.type);
     make_lvalue(target);
     emit_instruction(operation);
@@ -218,7 +222,7 @@ expression emit_assignment(const expression& target, instruction operation, cons
     emit_lvalue(target, cut_code(target.start, value.start), &lvalue_instructions::plain);
     emit_instruction(operation);
 
-    if (exact_types && !may_be_assigned(target.type, operation, value.type))
+    if (type_checks.exact_types && !may_be_assigned(target.type, operation, value.type))
         type_error("Bad assignment. Rhs", value.type);
     refuse_stored_reference(value);
     return {target.start, operation == OP_ASSIGN ? value.type : target.type, operation};
@@ -232,7 +236,12 @@ expression refuse_assignment(const expression& target)
 
 void forget_places()
 {
-    places = std::vector<place>{};
+    lvalues.places = std::vector<place>{};
+}
+
+void reset_lvalues()
+{
+    lvalues = {};
 }
 
 } // namespace corvane

@@ -44,4 +44,7 @@ expression refuse_assignment(const expression& target);
 
 void forget_places();
 
+/// Forgets the places, as at program start.
+void reset_lvalues();
+
 } // namespace corvane

@@ -89,7 +89,7 @@ expression emit_binary(const expression& left, instruction operation, const expr
 
 expression emit_addition(const expression& left, const expression& right)
 {
-    if (combine_strings_enabled) {
+    if (pragmas.combine_strings_enabled) {
         // A sum is mixed whether or not it is worked out now.
         if (const auto combined = combine_string_literals(left, right))
             return with_type(*combined, TYPE_MIXED);
@@ -121,7 +121,7 @@ expression emit_not(const expression& operand)
 
 expression emit_complement(const expression& operand)
 {
-    if (exact_types && !may_be(operand.type, TYPE_INT))
+    if (type_checks.exact_types && !may_be(operand.type, TYPE_INT))
         argument_type_error(OP_COMPLEMENT, operand.type);
     emit_instruction(OP_COMPLEMENT);
     return {operand.start, TYPE_INT};

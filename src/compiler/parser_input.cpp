@@ -98,7 +98,7 @@ parser_value value_of(const token& next)
 
 int next_parser_token(parser_value* value, source_position* position)
 {
-    const token next = compile_stopped ? token{} : next_token();
+    const token next = compilation.compile_stopped ? token{} : next_token();
     *value = value_of(next);
     *position = current_source_position();
 

@@ -22,8 +22,8 @@ bool drop_reference(program& prog)
         std::printf("free_prog: %s\n", prog.c_name());
     if (prog.ref < 0)
         fatal_error("Negative ref count for prog ref.\n");
-    --program_totals.count;
-    program_totals.bytes -= prog.total_size;
+    --program_counts.program_totals.count;
+    program_counts.program_totals.bytes -= prog.total_size;
     return true;
 }
 
@@ -97,10 +97,10 @@ void for_each_program_string(const program& prog, void (*visit)(shared_string))
 
 std::int32_t next_program_id()
 {
-    if (wrapping_add(last_program_id, 1) == 0)
+    if (wrapping_add(program_counts.last_program_id, 1) == 0)
         renumber_program_ids();
-    last_program_id = wrapping_add(last_program_id, 1);
-    return last_program_id;
+    program_counts.last_program_id = wrapping_add(program_counts.last_program_id, 1);
+    return program_counts.last_program_id;
 }
 
 void reference_prog(program& prog, const char* reason)

@@ -208,16 +208,21 @@ int variable_index_in_object(const program& whole, const program& part, int part
 /// Visits each string that the program holds a reference to, once for each reference.
 void for_each_program_string(const program& prog, void (*visit)(shared_string));
 
-/// The programs that are in memory, for the status report. Whoever makes a program's block adds it; free_prog
-/// takes it off.
 struct program_statistics {
     std::int32_t count = 0;
     std::int32_t bytes = 0;
 };
-inline program_statistics program_totals;
 
-/// The id given out last. No program has the id 0.
-inline std::int32_t last_program_id = 0;
+/// What is kept of all programs together. reset_compiler_state() gives it its first value again.
+struct program_accounts {
+    /// The programs that are in memory, for the status report. Whoever makes a program's block adds it; free_prog
+    /// takes it off.
+    program_statistics program_totals;
+
+    /// The id given out last. No program has the id 0.
+    std::int32_t last_program_id = 0;
+};
+inline program_accounts program_counts;
 
 /// An id that no other program in memory has.
 std::int32_t next_program_id();

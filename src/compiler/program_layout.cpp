@@ -63,7 +63,7 @@ program_parts gather_parts()
     parts.name_index = make_name_index();
     parts.variables = make_variable_table();
     parts.inherits = make_inherit_table();
-    if (save_types_requested)
+    if (pragmas.save_types_requested)
         gather_argument_types(parts);
     parts.heart_beat_index = find_heart_beat_index();
     if (parts.heart_beat_index > INT16_MAX)
@@ -83,7 +83,7 @@ void for_each_part(program& header, const program_parts& parts, Visit visit)
     visit(header.variable_table, std::span{parts.variables});
     if (!parts.inherits.empty())
         visit(header.inherit_table, std::span{parts.inherits});
-    if (save_types_requested) {
+    if (pragmas.save_types_requested) {
         visit(header.arg_types, parts.argument_types);
         visit(header.arg_type_start, std::span{parts.argument_type_starts});
     }
@@ -133,7 +133,7 @@ void reference_contents(const program& prog)
 program* lay_out_program(const char* file_name)
 {
     const program_parts parts = gather_parts();
-    if (compile_error_count > 0)
+    if (compilation.compile_error_count > 0)
         return nullptr;
 
     const program header = make_header(parts);
@@ -150,8 +150,8 @@ program* lay_out_program(const char* file_name)
     copy_parts(prog, parts);
     reference_contents(prog);
     reference_prog(prog, "finish_compilation");
-    ++program_totals.count;
-    program_totals.bytes += prog.total_size;
+    ++program_counts.program_totals.count;
+    program_counts.program_totals.bytes += prog.total_size;
     return &prog;
 }
 

@@ -82,4 +82,9 @@ void forget_prog_strings()
     const string_table discarded = std::exchange(table, {});
 }
 
+void reset_program_strings()
+{
+    table = {};
+}
+
 } // namespace corvane

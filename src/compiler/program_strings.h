@@ -34,4 +34,7 @@ shared_string joined_string();
 
 void forget_prog_strings();
 
+/// Forgets the strings, as at program start, without releasing them.
+void reset_program_strings();
+
 } // namespace corvane

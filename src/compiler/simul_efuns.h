@@ -30,15 +30,30 @@ struct simul_efun_entry {
     bool is_varargs() const { return argument_count == any_arguments; }
 };
 
-/// By number. Loading the table anew may move it.
-inline std::span<simul_efun_entry> simul_efun_table;
+/// The simul_efuns, their object and where they came from. reset_compiler_state() gives it its first value again.
+struct simul_efun_registry {
+    /// By number. Loading the table anew may move it.
+    std::span<simul_efun_entry> simul_efun_table;
 
-/// Null when there is none, or it was destructed. Holds no reference: see forget_simul_efun_object.
-inline object* simul_efun_object = nullptr;
+    /// Null when there is none, or it was destructed. Holds no reference: see forget_simul_efun_object.
+    object* simul_efun_object = nullptr;
 
-/// Where the functions are in simul_efun_object. `defined_in` is null for a retired number, and while there is no such
-/// object. The table's reference to the program keeps that from being swapped, and replace_program refuses the object.
-inline function_location simul_efun_cache[direct_simul_efun_count];
+    /// Where the functions are in simul_efun_object. `defined_in` is null for a retired number, and while there is no
+    /// such object. The table's reference to the program keeps that from being swapped, and replace_program refuses
+    /// the object.
+    function_location simul_efun_cache[direct_simul_efun_count]{};
+
+    shared_string file_name;
+
+    /// One reference.
+    program* simul_efun_program = nullptr;
+
+    /// The master's answer if that was an array, else the number 0.
+    svalue file_list = zero_svalue;
+
+    bool is_first_load = true;
+};
+inline simul_efun_registry simul_efuns;
 
 /// Asks the master which object it is and numbers its functions. Runs VXC code. Null when there are no simul_efuns.
 object* load_simul_efun_table();

@@ -88,7 +88,7 @@ void end_do_loop(int body, condition test)
 void emit_return()
 {
     const declaration& function = function_being_compiled();
-    if (exact_types && !may_be(function.type, TYPE_VOID))
+    if (type_checks.exact_types && !may_be(function.type, TYPE_VOID))
         type_error("Must return a value for a function declared", function.modifiers | function.type);
     emit_instruction(OP_RETURN0);
 }

@@ -27,25 +27,28 @@ struct open_switch {
     bool has_numbers = false; ///< other than 0, which may stand among strings
 };
 
-std::vector<open_switch> switches;
-std::vector<case_label> labels;
-int deepest_nesting = 0;
+struct switch_stack {
+    std::vector<open_switch> switches;
+    std::vector<case_label> labels;
+    int deepest_nesting = 0;
+};
+switch_stack compiled_switches;
 
 static_assert(switch_layout::zero_key == 0, "`case 0` has one key in both kinds of table");
 
 int current_offset()
 {
-    return code_size() - switches.back().flag_byte;
+    return code_size() - compiled_switches.switches.back().flag_byte;
 }
 
 void patch_operand_to_here(int operand)
 {
-    patch_short(switches.back().flag_byte + operand, current_offset());
+    patch_short(compiled_switches.switches.back().flag_byte + operand, current_offset());
 }
 
 void add_label(std::int32_t low, std::int32_t high, bool is_string)
 {
-    open_switch& current = switches.back();
+    open_switch& current = compiled_switches.switches.back();
     const bool is_number = !is_string && (low != 0 || high != 0);
     if ((is_string && current.has_numbers) || (is_number && current.has_strings)) {
         print_compile_error("Mixed case label list not allowed");
@@ -54,8 +57,8 @@ void add_label(std::int32_t low, std::int32_t high, bool is_string)
     current.has_strings |= is_string;
     current.has_numbers |= is_number;
 
-    labels.push_back({low, high, current_offset(), current_line});
-    if (labels.size() > max_code_size)
+    compiled_switches.labels.push_back({low, high, current_offset(), compilation.current_line});
+    if (compiled_switches.labels.size() > max_code_size)
         stop_compiling("Program too large");
 }
 
@@ -123,24 +126,25 @@ int begin_switch()
 {
     enter_control_scope(control_scope::switch_body);
     emit_instruction(OP_SWITCH);
-    switches.push_back({code_size()});
-    deepest_nesting = std::max(deepest_nesting, static_cast<int>(switches.size()));
+    compiled_switches.switches.push_back({code_size()});
+    compiled_switches.deepest_nesting =
+        std::max(compiled_switches.deepest_nesting, static_cast<int>(compiled_switches.switches.size()));
     for (int operand = 0; operand < switch_layout::size; ++operand)
         emit_byte(0);
-    return static_cast<int>(labels.size());
+    return static_cast<int>(compiled_switches.labels.size());
 }
 
 void end_switch(int first_label)
 {
-    const open_switch& current = switches.back();
+    const open_switch& current = compiled_switches.switches.back();
     if (!current.has_default)
         patch_operand_to_here(switch_layout::default_offset);
     emit_instruction(OP_BREAK);
 
-    if (std::ssize(labels) == first_label)
+    if (std::ssize(compiled_switches.labels) == first_label)
         print_compile_error("switch without case not supported");
     patch_operand_to_here(switch_layout::table_offset);
-    const int entry_count = emit_case_table(sort_and_merge(std::span{labels}.subspan(first_label)));
+    const int entry_count = emit_case_table(sort_and_merge(std::span{compiled_switches.labels}.subspan(first_label)));
     patch_byte(current.flag_byte, flag_byte_for(entry_count, current.has_strings));
     patch_operand_to_here(switch_layout::end_offset);
 
@@ -152,8 +156,8 @@ void end_switch(int first_label)
 
 void leave_switch(int first_label)
 {
-    labels.resize(first_label);
-    switches.pop_back();
+    compiled_switches.labels.resize(first_label);
+    compiled_switches.switches.pop_back();
     leave_control_scope();
 }
 
@@ -179,7 +183,7 @@ void add_default_label()
 {
     if (!is_directly_in_switch())
         print_compile_error("Default outside switch");
-    else if (std::exchange(switches.back().has_default, true))
+    else if (std::exchange(compiled_switches.switches.back().has_default, true))
         print_compile_error("Duplicate default");
     else
         patch_operand_to_here(switch_layout::default_offset);
@@ -187,7 +191,12 @@ void add_default_label()
 
 int take_deepest_switch_nesting()
 {
-    return std::exchange(deepest_nesting, 0);
+    return std::exchange(compiled_switches.deepest_nesting, 0);
+}
+
+void reset_switches()
+{
+    compiled_switches = {};
 }
 
 } // namespace corvane

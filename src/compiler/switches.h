@@ -30,4 +30,7 @@ void add_default_label();
 /// How deep switches were nested since the last call. The machine needs a hidden local variable for each level.
 int take_deepest_switch_nesting();
 
+/// Forgets the open switches, as at program start.
+void reset_switches();
+
 } // namespace corvane

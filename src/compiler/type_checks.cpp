@@ -28,9 +28,9 @@ bool may_be_array(type_code type)
 /// `format` takes the number of the operand and the operator's name.
 void check_operands(const char* format, instruction operation, bool left_fits, bool right_fits)
 {
-    if (exact_types && !left_fits)
+    if (type_checks.exact_types && !left_fits)
         compile_error_formatted(format, 1, instruction_name(operation));
-    if (exact_types && !right_fits)
+    if (type_checks.exact_types && !right_fits)
         compile_error_formatted(format, 2, instruction_name(operation));
 }
 
@@ -63,7 +63,7 @@ void two_types_error(const char* message, type_code first, const char* link, typ
 
 void check_comparison(type_code left, type_code right, const char* message)
 {
-    if (exact_types && left != TYPE_UNKNOWN && right != TYPE_UNKNOWN && !type_codes_compatible(left, right))
+    if (type_checks.exact_types && left != TYPE_UNKNOWN && right != TYPE_UNKNOWN && !type_codes_compatible(left, right))
         two_types_error(message, left, "compared to", right);
 }
 
@@ -75,7 +75,7 @@ type_code intersection_type(type_code left, type_code right)
         return TYPE_INT;
     if (may_be_array(left) && may_be_array(right) && type_codes_compatible(left, right))
         return TYPE_MIXED_ARRAY;
-    if (exact_types)
+    if (type_checks.exact_types)
         compile_error_formatted("Incompatible types for arguments to & %s", type_pair_name(left, right).c_str());
     return TYPE_MIXED;
 }
@@ -123,7 +123,7 @@ std::string type_pair_name(type_code first, type_code second)
 
 void check_type(bool fits, const char* message)
 {
-    if (exact_types && !fits)
+    if (type_checks.exact_types && !fits)
         print_compile_error(message);
 }
 
@@ -175,7 +175,7 @@ type_code binary_result_type(type_code left, instruction operation, type_code ri
 
 type_code conditional_result_type(type_code when_true, type_code when_false)
 {
-    if (exact_types && !type_codes_compatible(when_true, when_false))
+    if (type_checks.exact_types && !type_codes_compatible(when_true, when_false))
         two_types_error("Different types in ?: expr", when_true, "and", when_false);
     const bool says_less = when_true == TYPE_MIXED || (when_true == TYPE_MIXED_ARRAY && when_false != TYPE_MIXED);
     return says_less ? when_false : when_true;

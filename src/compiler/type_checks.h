@@ -10,8 +10,12 @@
 
 namespace corvane {
 
-/// Whether the function or the variable being compiled was declared with a type.
-inline bool exact_types = false;
+/// How the code being compiled is checked. reset_compiler_state() gives it its first value again.
+struct type_checking {
+    /// Whether the function or the variable being compiled was declared with a type.
+    bool exact_types = false;
+};
+inline type_checking type_checks;
 
 constexpr bool is_array_type(type_code type)
 {

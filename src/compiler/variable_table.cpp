@@ -18,8 +18,11 @@ struct declared_variable {
     int index() const { return has(FUNC_VIRTUAL) ? rank : virtual_variable_count() + rank; }
 };
 
-std::vector<declared_variable> variables;
-int virtual_count = 0;
+struct declared_variable_table {
+    std::vector<declared_variable> variables;
+    int virtual_count = 0;
+};
+declared_variable_table variable_table;
 
 void check_redefinition(const declared_variable& existing, std::uint32_t flags)
 {
@@ -38,37 +41,37 @@ void keep_one_saved(declared_variable& existing, declared_variable& newcomer)
 
 int virtual_variable_count()
 {
-    return virtual_count;
+    return variable_table.virtual_count;
 }
 
 int non_virtual_variable_count()
 {
-    return static_cast<int>(variables.size()) - virtual_count;
+    return static_cast<int>(variable_table.variables.size()) - variable_table.virtual_count;
 }
 
 void define_variable(identifier_entry& name, std::uint32_t flags, svalue initial_value)
 {
-    const int rank = (flags & FUNC_VIRTUAL) != 0 ? virtual_count++ : non_virtual_variable_count();
-    variables.push_back({name.name, flags, rank, initial_value});
+    const int rank = (flags & FUNC_VIRTUAL) != 0 ? variable_table.virtual_count++ : non_virtual_variable_count();
+    variable_table.variables.push_back({name.name, flags, rank, initial_value});
 
     if (name.variable != identifier_entry::none) {
-        check_redefinition(variables[name.variable], flags);
-        keep_one_saved(variables[name.variable], variables.back());
+        check_redefinition(variable_table.variables[name.variable], flags);
+        keep_one_saved(variable_table.variables[name.variable], variable_table.variables.back());
     }
     if ((flags & FUNC_HIDDEN) == 0)
-        name.variable = static_cast<int>(variables.size()) - 1;
+        name.variable = static_cast<int>(variable_table.variables.size()) - 1;
 }
 
 void redefine_virtual_variable(identifier_entry& name, std::uint32_t flags, int index)
 {
     if ((flags & FUNC_HIDDEN) != 0)
         return;
-    const auto variable = std::find_if(variables.begin(), variables.end(), [index](const declared_variable& one) {
-        return one.has(FUNC_VIRTUAL) && one.rank == index;
-    });
-    const int number = static_cast<int>(variable - variables.begin());
+    const auto variable =
+        std::find_if(variable_table.variables.begin(), variable_table.variables.end(),
+                     [index](const declared_variable& one) { return one.has(FUNC_VIRTUAL) && one.rank == index; });
+    const int number = static_cast<int>(variable - variable_table.variables.begin());
     if (name.variable != identifier_entry::none && name.variable != number)
-        check_redefinition(variables[name.variable], flags);
+        check_redefinition(variable_table.variables[name.variable], flags);
 
     // What one path hands on stays visible, whatever the other hides.
     if ((flags & FUNC_PRIVATE) == 0)
@@ -78,7 +81,7 @@ void redefine_virtual_variable(identifier_entry& name, std::uint32_t flags, int 
 
 void set_initial_value(const identifier_entry& name, svalue value)
 {
-    release_value(std::exchange(variables[name.variable].initial_value, value));
+    release_value(std::exchange(variable_table.variables[name.variable].initial_value, value));
 }
 
 global_variable verify_declared(const identifier_entry& name)
@@ -87,7 +90,7 @@ global_variable verify_declared(const identifier_entry& name)
         compile_error_formatted("Variable %s not declared !", name.name.c_str());
         return {TYPE_MIXED, false, 0};
     }
-    const declared_variable& variable = variables[name.variable];
+    const declared_variable& variable = variable_table.variables[name.variable];
     return {static_cast<std::uint8_t>(variable.flags), variable.has(FUNC_VIRTUAL), variable.index()};
 }
 
@@ -95,31 +98,36 @@ int closure_operand(int number)
 {
     if (number < closure_literal_variable || number >= closure_literal_efun)
         return number;
-    return closure_literal_variable + variables[number - closure_literal_variable].index();
+    return closure_literal_variable + variable_table.variables[number - closure_literal_variable].index();
 }
 
 std::vector<variable_entry> make_variable_table()
 {
-    std::vector<variable_entry> table(variables.size());
-    for (const declared_variable& variable : variables)
+    std::vector<variable_entry> table(variable_table.variables.size());
+    for (const declared_variable& variable : variable_table.variables)
         table[variable.index()] = {variable.name, variable.flags & ~(FUNC_HIDDEN | FUNC_INHERITED)};
     return table;
 }
 
 std::vector<svalue> take_initial_values()
 {
-    std::vector<svalue> values(variables.size());
-    for (declared_variable& variable : variables)
+    std::vector<svalue> values(variable_table.variables.size());
+    for (declared_variable& variable : variable_table.variables)
         values[variable.index()] = take_value(variable.initial_value);
     return values;
 }
 
 void forget_variables()
 {
-    for (const declared_variable& variable : variables)
+    for (const declared_variable& variable : variable_table.variables)
         release_value(variable.initial_value);
-    variables.clear();
-    virtual_count = 0;
+    variable_table.variables.clear();
+    variable_table.virtual_count = 0;
+}
+
+void reset_variable_table()
+{
+    variable_table = {};
 }
 
 } // namespace corvane

@@ -49,4 +49,7 @@ std::vector<variable_entry> make_variable_table();
 
 void forget_variables();
 
+/// Forgets the variables, as at program start, without releasing their initial values.
+void reset_variable_table();
+
 } // namespace corvane

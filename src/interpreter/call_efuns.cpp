@@ -134,7 +134,7 @@ svalue* efun_extern_call(svalue* sp)
 svalue* efun_set_this_object(svalue* sp)
 {
     object& ob = object_argument(sp, 1);
-    const bool needs_no_consent = running_object == master_ob || running_object == simul_efun_object;
+    const bool needs_no_consent = running_object == master_ob || running_object == simul_efuns.simul_efun_object;
     if (needs_no_consent || check_privilege("set_this_object", *sp) > 0) {
         const auto frames = active_frames();
         control_frame& level = *std::find_if(frames.rbegin(), frames.rend(), is_outer);

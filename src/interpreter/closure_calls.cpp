@@ -123,10 +123,10 @@ void call_closure(const svalue& closure, int argument_count)
 
 void call_simul_efun(int index, int argument_count)
 {
-    object* const ob = simul_efun_object ? simul_efun_object : load_simul_efun_table();
+    object* const ob = simul_efuns.simul_efun_object ? simul_efuns.simul_efun_object : load_simul_efun_table();
     if (!ob)
         raise_runtime_error("Couldn't load simul_efun object\n");
-    const char* const name = simul_efun_table[index].name.c_str();
+    const char* const name = simul_efuns.simul_efun_table[index].name.c_str();
     if (!apply_low(name, *ob, argument_count) && !call_in_fallback_files(name, argument_count))
         raise_runtime_error("Calling a vanished simul_efun\n");
 }

@@ -352,7 +352,7 @@ svalue& virtual_variable(int index)
 
     INSTRUCTION(SIMUL_EFUN) {
         const int index = *m.pc++;
-        const int count = simul_efun_table[index].is_varargs() ? *m.pc++ : simul_efun_table[index].argument_count;
+        const int count = simul_efuns.simul_efun_table[index].is_varargs() ? *m.pc++ : simul_efuns.simul_efun_table[index].argument_count;
         m.save();
         run_simul_efun(index, count);
         m.load();

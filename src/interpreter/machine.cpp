@@ -138,8 +138,8 @@ void run_simul_efun(int index, int argument_count)
     if (current_object->destructed()) {
         pop_n_values(argument_count);
         push_integer(0);
-    } else if (const function_location function = simul_efun_cache[index]; function.defined_in) {
-        call_function(*simul_efun_object, function, argument_count);
+    } else if (const function_location function = simul_efuns.simul_efun_cache[index]; function.defined_in) {
+        call_function(*simul_efuns.simul_efun_object, function, argument_count);
     } else {
         call_simul_efun(index, argument_count);
     }

@@ -99,7 +99,7 @@ svalue* apply_and_recover(const char* name, object& ob, int argument_count, call
 
 bool is_always_privileged(const object* ob)
 {
-    return ob && (ob == master_ob || ob == simul_efun_object);
+    return ob && (ob == master_ob || ob == simul_efuns.simul_efun_object);
 }
 
 void push_privilege_question(const char* what)

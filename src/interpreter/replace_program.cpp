@@ -53,7 +53,7 @@ replace_program_record* find_pending_replace_program(const object& ob)
 
 void schedule_replace_program(object& ob, std::string_view file)
 {
-    if (&ob == simul_efun_object)
+    if (&ob == simul_efuns.simul_efun_object)
         raise_runtime_error("replace_program on simul_efun object\n");
     if (ob.has(O_CLOSURES_BOUND))
         raise_runtime_error("Cannot shedule replace_program after binding lambda closures\n");

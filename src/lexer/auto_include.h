@@ -15,4 +15,7 @@ void push_auto_include_string();
 
 void auto_include_gc_count_refs();
 
+/// Forgets the text, as at program start, without releasing it.
+void reset_auto_include();
+
 } // namespace corvane

@@ -8,10 +8,10 @@ namespace {
 
 void skip_block_comment()
 {
-    const scoped_value comments_are_not_compiled{compiled_line_count, 0};
+    const scoped_value comments_are_not_compiled{lexing.compiled_line_count, 0};
     while (!take_input("*/")) {
-        if (*input_position != '\n') {
-            ++input_position;
+        if (*source_input.input_position != '\n') {
+            ++source_input.input_position;
             take_input_while([](char c) { return c != '*' && c != '\n'; });
             continue;
         }
@@ -26,11 +26,11 @@ void skip_block_comment()
 /// Passes one character, or a piece in which a double quote neither begins nor ends a string.
 std::string_view take_line_piece(bool in_string)
 {
-    const char* const start = input_position;
+    const char* const start = source_input.input_position;
     const bool is_whole = in_string ? take_input("\\\"") || take_input("\\\\") : take_input("'\"'");
     if (!is_whole)
-        ++input_position;
-    return {start, input_position};
+        ++source_input.input_position;
+    return {start, source_input.input_position};
 }
 
 } // namespace
@@ -50,7 +50,7 @@ std::string read_line_without_comments()
 {
     std::string line;
     bool in_string = false;
-    while (*input_position != '\n') {
+    while (*source_input.input_position != '\n') {
         if (!in_string && skip_comment())
             continue;
         const std::string_view piece = take_line_piece(in_string);

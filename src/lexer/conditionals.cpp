@@ -12,7 +12,10 @@ namespace {
 
 enum class if_state : char { in_true_branch, in_else_branch };
 
-std::vector<if_state> if_stack;
+struct conditional_stack {
+    std::vector<if_state> if_stack;
+};
+conditional_stack conditionals;
 
 /// The name of the directive on the line that begins at the input; empty when there is none.
 std::string_view take_directive_name()
@@ -31,7 +34,7 @@ branch_end skip_conditional_lines()
     for (int depth = 0;; take_rest_of_line()) {
         end_line();
         if (at_end_of_file()) {
-            const scoped_value last_line{current_line, current_line - 1};
+            const scoped_value last_line{compilation.current_line, compilation.current_line - 1};
             lexer_error("Unexpected end of file while skipping");
             return branch_end::at_endif;
         }
@@ -56,7 +59,7 @@ void find_true_branch()
         const branch_end end = skip_conditional_lines();
         const std::string rest = read_line_without_comments();
         if (end == branch_end::at_else)
-            if_stack.push_back(if_state::in_else_branch);
+            conditionals.if_stack.push_back(if_state::in_else_branch);
         if (end != branch_end::at_elif)
             return;
 
@@ -64,7 +67,7 @@ void find_true_branch()
         if (!holds)
             return;
         if (*holds) {
-            if_stack.push_back(if_state::in_true_branch);
+            conditionals.if_stack.push_back(if_state::in_true_branch);
             return;
         }
     }
@@ -75,7 +78,7 @@ void find_true_branch()
 void push_if_state(bool holds)
 {
     if (holds)
-        if_stack.push_back(if_state::in_true_branch);
+        conditionals.if_stack.push_back(if_state::in_true_branch);
     else
         find_true_branch();
 }
@@ -88,11 +91,11 @@ void begin_if(std::string_view condition)
 
 void end_true_branch()
 {
-    if (if_stack.empty() || if_stack.back() != if_state::in_true_branch) {
+    if (conditionals.if_stack.empty() || conditionals.if_stack.back() != if_state::in_true_branch) {
         print_compile_error("Unexpected #else");
         return;
     }
-    if_stack.pop_back();
+    conditionals.if_stack.pop_back();
     while (skip_conditional_lines() != branch_end::at_endif)
         take_rest_of_line();
     read_line_without_comments();
@@ -100,21 +103,27 @@ void end_true_branch()
 
 void end_conditional()
 {
-    if (if_stack.empty())
+    if (conditionals.if_stack.empty())
         print_compile_error("Unexpected #endif");
     else
-        if_stack.pop_back();
+        conditionals.if_stack.pop_back();
 }
 
 void report_open_conditionals()
 {
-    if (!if_stack.empty())
-        print_compile_error(if_stack.back() == if_state::in_else_branch ? "Missing #endif" : "Missing #else");
+    if (!conditionals.if_stack.empty())
+        print_compile_error(conditionals.if_stack.back() == if_state::in_else_branch ? "Missing #endif"
+                                                                                     : "Missing #else");
 }
 
 void forget_conditionals()
 {
-    if_stack.clear();
+    conditionals.if_stack.clear();
+}
+
+void reset_conditionals()
+{
+    conditionals = {};
 }
 
 } // namespace corvane

@@ -25,4 +25,7 @@ void report_open_conditionals();
 
 void forget_conditionals();
 
+/// Forgets the open conditionals, as at program start.
+void reset_conditionals();
+
 } // namespace corvane

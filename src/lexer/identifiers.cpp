@@ -3,6 +3,7 @@
 #include "values/gc_services.h"
 #include "values/runtime_error.h"
 
+#include <memory>
 #include <new>
 
 namespace corvane {
@@ -11,10 +12,13 @@ namespace {
 /// Enough for a file that fills the memory with nothing but names.
 constexpr std::size_t chain_count = 65536;
 
-ptr32<identifier_entry> identifier_table[chain_count];
+struct name_table {
+    ptr32<identifier_entry> identifier_table[chain_count]{};
 
-/// The entries that may have changed since the last file was forgotten.
-ptr32<identifier_entry> entries_in_use;
+    /// The entries that may have changed since the last file was forgotten.
+    ptr32<identifier_entry> entries_in_use;
+};
+name_table identifiers;
 
 struct reserved_word {
     std::string_view name;
@@ -59,7 +63,7 @@ constexpr reserved_word reserved_words[] = {
 /// Every character counts, since generated names tend to differ only at their ends.
 ptr32<identifier_entry>& chain_of(std::string_view name)
 {
-    return identifier_table[std::hash<std::string_view>{}(name) % chain_count];
+    return identifiers.identifier_table[std::hash<std::string_view>{}(name) % chain_count];
 }
 
 /// The link that leads to the entry of `name`, or the null link at the end of its chain.
@@ -113,7 +117,7 @@ identifier_entry* find_or_add_identifier(std::string_view name)
         entry = add_identifier(name);
     if (entry && !entry->in_use) {
         entry->in_use = true;
-        entry->next_in_use = std::exchange(entries_in_use, entry);
+        entry->next_in_use = std::exchange(identifiers.entries_in_use, entry);
     }
     return entry;
 }
@@ -132,8 +136,8 @@ void set_file_macro(identifier_entry& entry, macro* definition)
 
 void forget_file_identifiers()
 {
-    while (identifier_entry* const entry = entries_in_use) {
-        entries_in_use = entry->next_in_use;
+    while (identifier_entry* const entry = identifiers.entries_in_use) {
+        identifiers.entries_in_use = entry->next_in_use;
         entry->in_use = false;
         entry->function = entry->variable = entry->local = identifier_entry::none;
         set_file_macro(*entry, entry->predefined_as);
@@ -154,7 +158,7 @@ void add_builtin_identifiers()
 
 void identifiers_gc_count_refs()
 {
-    for (const identifier_entry* entry : identifier_table) {
+    for (const identifier_entry* entry : identifiers.identifier_table) {
         for (; entry; entry = entry->next_in_chain) {
             gc_mark_block(entry);
             gc_count_string(entry->name);
@@ -162,6 +166,13 @@ void identifiers_gc_count_refs()
                 gc_mark_block(entry->predefined_as);
         }
     }
+}
+
+void reset_identifiers()
+{
+    // Made again where it lies: the table is too big for a temporary.
+    std::destroy_at(&identifiers);
+    std::construct_at(&identifiers);
 }
 
 } // namespace corvane

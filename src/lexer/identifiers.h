@@ -56,4 +56,7 @@ void add_builtin_identifiers();
 
 void identifiers_gc_count_refs();
 
+/// Empties the table, as at program start, without freeing the entries: prepare_lexer fills it again.
+void reset_identifiers();
+
 } // namespace corvane

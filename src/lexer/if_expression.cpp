@@ -23,7 +23,11 @@ constexpr int unary_precedence = 12;
 
 /// More than one line can hold; only macros can nest deeper.
 constexpr int max_nesting = 2048;
-int nesting = 0;
+
+struct expression_depth {
+    int nesting = 0;
+};
+expression_depth if_expression;
 
 struct binary_operator {
     std::string_view spelling;
@@ -98,13 +102,13 @@ char read_if_character()
 {
     for (;;) {
         take_input_while(is_white_space);
-        if (is_identifier_start(*input_position)) {
+        if (is_identifier_start(*source_input.input_position)) {
             replace_name();
         } else if (take_line_continuation()) {
             end_line();
             push_input_text(read_line_without_comments());
         } else {
-            return *input_position;
+            return *source_input.input_position;
         }
     }
 }
@@ -113,7 +117,7 @@ bool take_if_character(char c)
 {
     if (read_if_character() != c)
         return false;
-    ++input_position;
+    ++source_input.input_position;
     return true;
 }
 
@@ -132,7 +136,7 @@ std::int32_t read_number()
 {
     if (take_input("0x") || take_input("0X"))
         return scan_digits(16);
-    return scan_digits(*input_position == '0' ? 8 : 10);
+    return scan_digits(*source_input.input_position == '0' ? 8 : 10);
 }
 
 /// The input stands behind the opening quote.
@@ -142,12 +146,12 @@ std::string read_string()
     while (!take_input("\"")) {
         if (take_line_continuation()) {
             continue_on_next_line();
-        } else if (*input_position == '\n') {
+        } else if (*source_input.input_position == '\n') {
             mistake("unexpected end of string in #if");
             return {};
         } else {
             take_input("\\");
-            text += *input_position++;
+            text += *source_input.input_position++;
         }
     }
     return text;
@@ -180,7 +184,7 @@ if_value read_operand()
         return read_number();
 
     const bool is_operator = operator_at_input() != nullptr;
-    ++input_position;
+    ++source_input.input_position;
     switch (c) {
     case '"':
         return read_string();
@@ -266,8 +270,8 @@ if_value combine(instruction code, if_value left, const if_value& right)
 
 if_value evaluate_if_expression(int minimum_precedence)
 {
-    const scoped_value deeper{nesting, nesting + 1};
-    if (nesting > max_nesting) {
+    const scoped_value deeper{if_expression.nesting, if_expression.nesting + 1};
+    if (if_expression.nesting > max_nesting) {
         take_rest_of_line();
         return mistake("Condition too complex in #if");
     }
@@ -296,6 +300,11 @@ std::optional<bool> evaluate_condition(std::string_view text)
         return std::nullopt;
     }
     return value != if_value{0};
+}
+
+void reset_if_expression()
+{
+    if_expression = {};
 }
 
 } // namespace corvane

@@ -13,4 +13,7 @@ namespace corvane {
 /// of the directive, before and after.
 std::optional<bool> evaluate_condition(std::string_view text);
 
+/// Forgets how deep the expression being evaluated is, as at program start.
+void reset_if_expression();
+
 } // namespace corvane

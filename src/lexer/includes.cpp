@@ -19,7 +19,10 @@ constexpr std::size_t max_include_name_length = 924;
 /// Where the name goes in a pattern. Nothing else in a pattern has a meaning.
 constexpr std::string_view name_placeholder = "%s";
 
-std::vector<std::string> include_dir_patterns;
+struct include_directories {
+    std::vector<std::string> include_dir_patterns;
+};
+include_directories includes;
 
 struct include_name {
     std::string text;
@@ -37,7 +40,7 @@ bool expand_up_to(std::string_view characters)
 {
     do {
         take_input_while(is_white_space);
-        if (characters.find(*input_position) != std::string_view::npos)
+        if (characters.find(*source_input.input_position) != std::string_view::npos)
             return true;
     } while (expand_named_macro());
     return false;
@@ -46,7 +49,7 @@ bool expand_up_to(std::string_view characters)
 /// Appends what lies between the delimiter at the input and `closing`. False when the line ends first.
 bool take_delimited(std::string& text, char closing)
 {
-    ++input_position;
+    ++source_input.input_position;
     text += take_input_while([closing](char c) { return c != closing && c != '\n'; });
     return take_input({&closing, 1});
 }
@@ -55,14 +58,14 @@ std::optional<include_name> read_include_name()
 {
     if (!expand_up_to("\"<"))
         return mistake("Missing leading \" or < in #include");
-    include_name name{{}, *input_position == '"'};
+    include_name name{{}, *source_input.input_position == '"'};
     if (!take_delimited(name.text, name.is_quoted ? '"' : '>'))
         return mistake("Missing trailing \" or > in #include");
 
     while (name.is_quoted && name.text.size() <= max_include_name_length) {
         if (!expand_up_to("\"\n"))
             return mistake("Missing leading \" in #include");
-        if (*input_position == '\n')
+        if (*source_input.input_position == '\n')
             break;
         if (!take_delimited(name.text, '"'))
             return mistake("Missing trailing \" in #include");
@@ -86,7 +89,7 @@ std::string_view directory_of(std::string_view path)
 /// `name` as seen from the file being read. Empty when it climbs out of the mudlib.
 std::string merge_include_path(std::string_view name)
 {
-    std::string path{name.starts_with('/') ? "" : directory_of(current_file_name)};
+    std::string path{name.starts_with('/') ? "" : directory_of(compilation.current_file_name)};
     for (skip_slashes(name); !name.empty(); skip_slashes(name)) {
         if (take_prefix(name, "../")) {
             if (path.empty())
@@ -142,16 +145,16 @@ bool open_include_file(const include_name& name)
         return true;
     if (name.text.find("..") != std::string::npos)
         return false;
-    return std::any_of(include_dir_patterns.begin(), include_dir_patterns.end(), [&name](const std::string& pattern) {
-        return try_include(fill_pattern(pattern, name.text), name.text);
-    });
+    return std::any_of(
+        includes.include_dir_patterns.begin(), includes.include_dir_patterns.end(),
+        [&name](const std::string& pattern) { return try_include(fill_pattern(pattern, name.text), name.text); });
 }
 
 } // namespace
 
 void add_include_dir_pattern(std::string_view pattern)
 {
-    include_dir_patterns.emplace_back(pattern);
+    includes.include_dir_patterns.emplace_back(pattern);
 }
 
 void include_file(std::string_view argument)
@@ -162,6 +165,11 @@ void include_file(std::string_view argument)
     take_rest_of_line();
     if (name && make_room_for_include() && !open_include_file(*name))
         compile_error_formatted("Cannot #include %s", name->text.c_str());
+}
+
+void reset_includes()
+{
+    includes = {};
 }
 
 } // namespace corvane

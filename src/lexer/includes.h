@@ -16,4 +16,7 @@ void add_include_dir_pattern(std::string_view pattern);
 /// Carries out the directive. The input stands on the newline that ends it.
 void include_file(std::string_view argument);
 
+/// Forgets the directories, as at program start.
+void reset_includes();
+
 } // namespace corvane

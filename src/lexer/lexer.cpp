@@ -16,20 +16,12 @@ namespace {
 
 constexpr char control_z = 26;
 
-struct token_on_line {
-    token scanned;
-    int line;
-};
-
-/// The token that had to be scanned to see that no more string literals follow.
-std::optional<token_on_line> token_behind_string;
-
 /// Passes the character at the input if it is `c`.
 bool take(char c)
 {
-    if (*input_position != c)
+    if (*source_input.input_position != c)
         return false;
-    ++input_position;
+    ++source_input.input_position;
     return true;
 }
 
@@ -46,8 +38,8 @@ token operator_or_assignment(token plain, instruction assignment)
 
 token illegal_character(char c)
 {
-    if (lexer_error_count != 0) {
-        input_stopped = true;
+    if (source_input.lexer_error_count != 0) {
+        source_input.input_stopped = true;
         return {TOKEN_END};
     }
     report_illegal_character(c);
@@ -56,7 +48,7 @@ token illegal_character(char c)
 
 token scan_operator()
 {
-    const char c = *input_position++;
+    const char c = *source_input.input_position++;
     const token single = character_token(c);
     switch (c) {
     case '(':
@@ -124,19 +116,20 @@ void pass_newline()
         end_line();
     } else if (!leave_include_file()) {
         report_open_conditionals();
-        input_stopped = true;
+        source_input.input_stopped = true;
     }
 }
 
 bool at_directive()
 {
-    return input_position[-1] == '\n' && input_position[1] != '\'' && expansions_on_line == 0;
+    return source_input.input_position[-1] == '\n' && source_input.input_position[1] != '\'' &&
+           source_input.expansions_on_line == 0;
 }
 
 /// Passes one stretch of what lies between tokens. False when the input stands on something else.
 bool skip_layout()
 {
-    switch (*input_position) {
+    switch (*source_input.input_position) {
     case ' ':
     case '\t':
     case '\v':
@@ -146,8 +139,8 @@ bool skip_layout()
     case '\r':
     case control_z:
         // If this byte begins its line, so does the next.
-        input_position[0] = input_position[-1];
-        ++input_position;
+        source_input.input_position[0] = source_input.input_position[-1];
+        ++source_input.input_position;
         return true;
     case '\n':
         pass_newline();
@@ -158,7 +151,7 @@ bool skip_layout()
         if (!at_directive())
             return false;
         run_directive();
-        input_stopped |= lexer_error_count != 0;
+        source_input.input_stopped |= source_input.lexer_error_count != 0;
         return true;
     default:
         return false;
@@ -168,11 +161,11 @@ bool skip_layout()
 /// A TOKEN_STRING only announces the literal: the input is left on its opening quote.
 token scan_token()
 {
-    while (!input_stopped) {
+    while (!source_input.input_stopped) {
         if (skip_layout())
             continue;
 
-        const char c = *input_position;
+        const char c = *source_input.input_position;
         if (is_identifier_start(c)) {
             identifier_entry* const name = find_or_add_identifier(take_input_while(is_identifier_character));
             if (!name)
@@ -180,7 +173,7 @@ token scan_token()
             if (!name->defined_as)
                 return name_token(*name);
             expand_macro(*name->defined_as);
-            input_stopped |= lexer_error_count != 0;
+            source_input.input_stopped |= source_input.lexer_error_count != 0;
             continue;
         }
         if (is_digit(c))
@@ -189,7 +182,7 @@ token scan_token()
             return {TOKEN_STRING};
         if (c == '\'')
             return scan_single_quote();
-        return c == '#' && input_position[1] == '\'' ? scan_closure() : scan_operator();
+        return c == '#' && source_input.input_position[1] == '\'' ? scan_closure() : scan_operator();
     }
     return {TOKEN_END};
 }
@@ -202,11 +195,11 @@ token scan_adjacent_strings()
     token behind = scan_token();
     for (; behind.kind == TOKEN_STRING; behind = scan_token())
         scan_string(text);
-    token_behind_string = {behind, current_line};
+    lexing.token_behind_string = {behind, compilation.current_line};
 
     // A string that is out of place is reported on its own line, not on that of what follows.
     if (first_literal.include_file == current_source_position().include_file)
-        current_line = first_literal.line;
+        compilation.current_line = first_literal.line;
     return text_token(TOKEN_STRING, text);
 }
 
@@ -214,16 +207,16 @@ token scan_adjacent_strings()
 
 void begin_lexing_file(int descriptor)
 {
-    save_types_requested = false;
+    pragmas.save_types_requested = false;
     open_main_input(descriptor);
     push_auto_include_string();
 }
 
 token next_token()
 {
-    if (token_behind_string) {
-        current_line = token_behind_string->line;
-        return std::exchange(token_behind_string, std::nullopt)->scanned;
+    if (lexing.token_behind_string) {
+        compilation.current_line = lexing.token_behind_string->line;
+        return std::exchange(lexing.token_behind_string, std::nullopt)->scanned;
     }
     const token next = scan_token();
     return next.kind == TOKEN_STRING ? scan_adjacent_strings() : next;
@@ -233,8 +226,8 @@ void end_lexing_file()
 {
     while (leave_include_file()) {
     }
-    input_stopped = true;
-    token_behind_string.reset();
+    source_input.input_stopped = true;
+    lexing.token_behind_string.reset();
     forget_conditionals();
     forget_file_identifiers();
 }

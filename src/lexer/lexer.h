@@ -7,10 +7,24 @@
 
 #include "lexer/tokens.h"
 
+#include <optional>
+
 namespace corvane {
 
-/// The lines read so far; the loader takes the count for the load statistics, and resets it.
-inline int compiled_line_count = 0;
+/// The lines read, and a token scanned ahead of its time. reset_lexer_state() gives it its first value again.
+struct lexer_state {
+    struct token_on_line {
+        token scanned;
+        int line;
+    };
+
+    /// The lines read so far; the loader takes the count for the load statistics, and resets it.
+    int compiled_line_count = 0;
+
+    /// The token that had to be scanned to see that no more string literals follow.
+    std::optional<token_on_line> token_behind_string;
+};
+inline lexer_state lexing;
 
 /// Starts on an open file whose name is in current_file_name. The descriptor and the name remain the caller's.
 void begin_lexing_file(int descriptor);

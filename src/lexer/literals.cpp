@@ -30,11 +30,11 @@ const char* scan_string_piece(std::string& text)
         take_input("\r");
         return nullptr;
     }
-    if (*input_position == '\n')
+    if (*source_input.input_position == '\n')
         return "Newline in string";
 
-    const char c = take_input("\\") ? escaped_character(*input_position) : *input_position;
-    ++input_position;
+    const char c = take_input("\\") ? escaped_character(*source_input.input_position) : *source_input.input_position;
+    ++source_input.input_position;
     if (c == '\0')
         report_illegal_character(c);
     else
@@ -50,10 +50,10 @@ token illegal_character_constant()
 
 token scan_character_constant()
 {
-    ++input_position;
-    const char c = take_input("\\") ? escaped_character(*input_position) : *input_position;
-    if (*input_position != '\n')
-        ++input_position;
+    ++source_input.input_position;
+    const char c = take_input("\\") ? escaped_character(*source_input.input_position) : *source_input.input_position;
+    if (*source_input.input_position != '\n')
+        ++source_input.input_position;
     if (!take_input("'"))
         return illegal_character_constant();
     return {TOKEN_NUMBER, static_cast<std::int8_t>(c)};
@@ -86,20 +86,20 @@ token scan_number()
     if (take_input("0x") || take_input("0X"))
         return {TOKEN_NUMBER, scan_digits(16)};
 
-    const char* const start = input_position;
+    const char* const start = source_input.input_position;
     const std::int32_t number = scan_digits(10);
-    if (input_position[0] != '.' || input_position[1] == '.')
+    if (source_input.input_position[0] != '.' || source_input.input_position[1] == '.')
         return {TOKEN_NUMBER, number};
 
-    ++input_position;
+    ++source_input.input_position;
     take_input_while(is_digit);
-    return {.kind = TOKEN_FLOAT, .real = parse_float({start, input_position})};
+    return {.kind = TOKEN_FLOAT, .real = parse_float({start, source_input.input_position})};
 }
 
 void scan_string(std::string& text)
 {
     const std::size_t start = text.size();
-    ++input_position;
+    ++source_input.input_position;
     while (!take_input("\"")) {
         if (const char* const mistake = scan_string_piece(text)) {
             lexer_error(mistake);
@@ -130,7 +130,7 @@ token scan_single_quote()
     const auto quotes = static_cast<std::int32_t>(take_input_while([](char c) { return c == '\''; }).size());
     if (take_input("({"))
         return {TOKEN_QUOTED_AGGREGATE, quotes};
-    if (!is_letter(*input_position))
+    if (!is_letter(*source_input.input_position))
         return illegal_character_constant();
 
     token symbol = text_token(TOKEN_SYMBOL, take_input_while(is_identifier_character));
@@ -148,7 +148,7 @@ token text_token(token_kind kind, std::string_view text)
 token out_of_memory_token()
 {
     lexer_error("Out of memory");
-    input_stopped = true;
+    source_input.input_stopped = true;
     return {TOKEN_END};
 }
 

@@ -41,29 +41,29 @@ void skip_space_and_comments()
 {
     do {
         take_input_while(is_white_space);
-    } while (*input_position == '\n' ? continue_on_next_line() : skip_comment());
+    } while (*source_input.input_position == '\n' ? continue_on_next_line() : skip_comment());
 }
 
 void copy_input(std::string& text, std::size_t length)
 {
-    text.append(input_position, length);
-    input_position += length;
+    text.append(source_input.input_position, length);
+    source_input.input_position += length;
 }
 
 /// Copies a literal up to the quote with which it begins.
 bool copy_literal(macro_arguments& arguments)
 {
-    const char quote = *input_position;
+    const char quote = *source_input.input_position;
     copy_input(arguments.text, 1);
-    while (*input_position != quote) {
+    while (*source_input.input_position != quote) {
         if (arguments.is_full())
             return fail("Macro argument overflow");
-        if (*input_position == '\n')
+        if (*source_input.input_position == '\n')
             return fail(at_end_of_file() ? "Unexpected end of file" : "Newline in string");
         if (take_line_continuation())
             continue_on_next_line();
         else
-            copy_input(arguments.text, *input_position == '\\' ? 2 : 1);
+            copy_input(arguments.text, *source_input.input_position == '\\' ? 2 : 1);
     }
     copy_input(arguments.text, 1);
     return true;
@@ -86,14 +86,14 @@ void copy_closure(std::string& text)
     text += "#'";
     if (const auto symbol = parse_operator_symbol(input_ahead()))
         copy_input(text, symbol->spelling.size());
-    else if (!is_identifier_character(*input_position))
+    else if (!is_identifier_character(*source_input.input_position))
         print_compile_error("Missing function name after #'");
 }
 
 /// Copies one character, or something within which commas and parentheses do not count.
 bool copy_argument_piece(macro_arguments& arguments)
 {
-    switch (*input_position) {
+    switch (*source_input.input_position) {
     case '"':
         return copy_literal(arguments);
     case '\'':
@@ -114,7 +114,7 @@ bool copy_argument_piece(macro_arguments& arguments)
 bool read_argument(macro_arguments& arguments)
 {
     for (int depth = 0; !arguments.is_full();) {
-        const char c = *input_position;
+        const char c = *source_input.input_position;
         if (depth == 0 && (c == ',' || c == ')')) {
             arguments.end_argument();
             return true;
@@ -131,8 +131,8 @@ bool read_arguments(macro_arguments& arguments)
     skip_space_and_comments();
     if (!take_input("(")) {
         print_compile_error("Missing '(' in macro call");
-        if (*input_position != '\n')
-            ++input_position;
+        if (*source_input.input_position != '\n')
+            ++source_input.input_position;
         return false;
     }
     skip_space_and_comments();
@@ -140,7 +140,7 @@ bool read_arguments(macro_arguments& arguments)
         return true;
 
     while (read_argument(arguments)) {
-        if (*input_position++ == ')')
+        if (*source_input.input_position++ == ')')
             return true;
         if (arguments.count == max_macro_arguments)
             return fail("Maximum macro argument count exceeded");
@@ -179,15 +179,15 @@ bool expand_call(const macro& definition)
 
 bool expand_macro(const macro& definition)
 {
-    if (expansions_on_line >= max_expansions_on_line)
+    if (source_input.expansions_on_line >= max_expansions_on_line)
         return fail("Too many macro expansions");
 
     // Counted afterwards: a comment among the arguments may begin a new line, and the result must not be a directive.
-    const scope_exit count{[] { ++expansions_on_line; }};
+    const scope_exit count{[] { ++source_input.expansions_on_line; }};
     if (definition.source == macro_source::current_file)
-        return push_input_text(absolute_path_literal(current_file_name));
+        return push_input_text(absolute_path_literal(compilation.current_file_name));
     if (definition.source == macro_source::current_line)
-        return push_input_text(std::to_string(current_line));
+        return push_input_text(std::to_string(compilation.current_line));
     if (definition.parameter_count == macro::no_parameter_list)
         return push_input_text(definition.body());
     return expand_call(definition);

@@ -5,15 +5,15 @@ namespace corvane {
 void apply_pragma(std::string_view name)
 {
     if (name == "strict_types")
-        type_check_level = TYPES_STRICT;
+        pragmas.type_check_level = TYPES_STRICT;
     else if (name == "strong_types")
-        type_check_level = TYPES_STRONG;
+        pragmas.type_check_level = TYPES_STRONG;
     else if (name == "save_types")
-        save_types_requested = true;
+        pragmas.save_types_requested = true;
     else if (name == "combine_strings")
-        combine_strings_enabled = true;
+        pragmas.combine_strings_enabled = true;
     else if (name == "no_combine_strings")
-        combine_strings_enabled = false;
+        pragmas.combine_strings_enabled = false;
 }
 
 } // namespace corvane

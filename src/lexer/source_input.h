@@ -13,50 +13,92 @@
 #include "compiler/compile_errors.h"
 #include "lexer/character_classes.h"
 #include "lexer/lexer.h"
+#include "lexer/pragmas.h"
 
 #include <string>
+#include <vector>
 
 namespace corvane {
 
 /// The longest directive, continuation line or name in a condition.
 inline constexpr std::size_t max_line_length = 2043;
 
-/// The next byte to scan.
-inline char* input_position = nullptr;
+/// The buffer, the files whose text is in it, and where the scanner stands. reset_lexer_state() gives it its first
+/// value again.
+struct source_text_input {
+    static constexpr std::ptrdiff_t window_size = 2048;
 
-/// Behind the last complete line that was read. The input rests here only at the end of a file.
-inline char* input_limit = nullptr;
+    // A compile begins with a small part of the buffer, and is given more as its includes nest.
+    static constexpr std::ptrdiff_t initial_buffer_size = 14049;
+    static constexpr std::ptrdiff_t max_buffer_size = 400000;
 
-/// After an error that is counted here, the tokens end at the next directive, macro or illegal character.
-inline int lexer_error_count = 0;
+    static constexpr int no_descriptor = -1;
 
-/// Set when there are to be no more tokens.
-inline bool input_stopped = false;
+    struct source_file {
+        int descriptor = no_descriptor;
+        char* window = nullptr;
+        bool has_text = false;
+        bool is_exhausted = false;
 
-inline int expansions_on_line = 0;
+        char* window_end() const { return window + window_size; }
+    };
+
+    /// What to come back to when an include file ends.
+    struct include_record {
+        source_file file;
+        char* position;
+        char* limit;
+        int line;
+        type_strictness strictness;
+        std::string included_path;
+    };
+
+    /// The next byte to scan.
+    char* input_position = nullptr;
+
+    /// Behind the last complete line that was read. The input rests here only at the end of a file.
+    char* input_limit = nullptr;
+
+    /// After an error that is counted here, the tokens end at the next directive, macro or illegal character.
+    int lexer_error_count = 0;
+
+    /// Set when there are to be no more tokens.
+    bool input_stopped = false;
+
+    int expansions_on_line = 0;
+
+    char lexer_buffer[max_buffer_size]{};
+    std::ptrdiff_t buffer_size = initial_buffer_size;
+    std::size_t bytes_scanned = 0;
+
+    source_file current_file;
+    const char* main_file_name = nullptr;
+    std::vector<include_record> include_stack;
+};
+inline source_text_input source_input;
 
 void lexer_error(const char* message);
 
 inline bool at_end_of_file()
 {
-    return input_position == input_limit;
+    return source_input.input_position == source_input.input_limit;
 }
 
 /// At least the rest of the line, with its newline.
 inline std::string_view input_ahead()
 {
-    return {input_position, input_limit + 1};
+    return {source_input.input_position, source_input.input_limit + 1};
 }
 
 /// Passes the characters of a class, to which the newline does not belong. The view lasts until text is inserted.
 template <typename Class>
 std::string_view take_input_while(Class belongs)
 {
-    char* const start = input_position;
+    char* const start = source_input.input_position;
     char* end = start;
     while (belongs(*end))
         ++end;
-    input_position = end;
+    source_input.input_position = end;
     return {start, end};
 }
 
@@ -65,7 +107,7 @@ inline bool take_input(std::string_view text)
 {
     if (!input_ahead().starts_with(text))
         return false;
-    input_position += text.size();
+    source_input.input_position += text.size();
     return true;
 }
 
@@ -78,7 +120,7 @@ bool continue_on_next_line();
 /// Passes the newline on which the input stands, and begins a line of its own.
 inline void end_line()
 {
-    expansions_on_line = 0;
+    source_input.expansions_on_line = 0;
     continue_on_next_line();
 }
 
@@ -103,5 +145,8 @@ void enter_include_file(int descriptor, std::string path, std::string_view name)
 
 /// Goes back to the including file. False in the main file.
 bool leave_include_file();
+
+/// Closes the include files and forgets the input, as at program start. The main file stays open: it is the caller's.
+void reset_source_input();
 
 } // namespace corvane

@@ -16,14 +16,14 @@ void renumber_program_ids()
             pending.push_back(ob->program);
     }
 
-    last_program_id = 0;
+    program_counts.last_program_id = 0;
     std::unordered_set<const program*> renumbered;
     while (!pending.empty()) {
         program& prog = *pending.back();
         pending.pop_back();
         if (!renumbered.insert(&prog).second)
             continue;
-        prog.program_id = ++last_program_id;
+        prog.program_id = ++program_counts.last_program_id;
         for (const inherit_entry& inherit : prog.inherits())
             pending.push_back(inherit.prog);
     }

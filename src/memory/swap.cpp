@@ -220,8 +220,8 @@ void unswap_object(object& ob)
 
     ++storage.unswapped_blocks;
     storage.unswapped_bytes += prog.total_size;
-    ++program_totals.count;
-    program_totals.bytes += prog.total_size;
+    ++program_counts.program_totals.count;
+    program_counts.program_totals.bytes += prog.total_size;
 
     if (!ob.destructed() && function_exists("clean_up", ob))
         ob.set(O_WILL_CLEAN_UP);

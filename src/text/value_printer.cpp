@@ -61,7 +61,7 @@ const char* instruction_spelling(int code)
 const char* built_in_name(int kind)
 {
     if (kind >= CLOSURE_KIND_SIMUL_EFUN)
-        return simul_efun_table[static_cast<std::size_t>(kind - CLOSURE_KIND_SIMUL_EFUN)].name.c_str();
+        return simul_efuns.simul_efun_table[static_cast<std::size_t>(kind - CLOSURE_KIND_SIMUL_EFUN)].name.c_str();
     // An operator that can be called has the kind of an efun.
     return instruction_spelling(kind - (kind >= CLOSURE_KIND_EFUN ? CLOSURE_KIND_EFUN : CLOSURE_KIND_OPERATOR));
 }

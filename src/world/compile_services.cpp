@@ -42,7 +42,7 @@ std::optional<int> ask_master_for_bypass(shared_string name)
 {
     if (!master_ob)
         return 1;
-    const shared_string file = share_string(current_file_name);
+    const shared_string file = share_string(compilation.current_file_name);
     if (!file)
         return std::nullopt;
     push_unowned_string("nomask simul_efun");

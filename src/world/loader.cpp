@@ -124,7 +124,7 @@ compile_result compile_file(const std::string& file_name)
     compile_result result = compile_source_file(file_name.c_str(), descriptor);
     if (options.compile_trace)
         std::fputs(" done\n", stderr);
-    count_compiled_lines(std::exchange(compiled_line_count, 0));
+    count_compiled_lines(std::exchange(lexing.compiled_line_count, 0));
     return result;
 }
 

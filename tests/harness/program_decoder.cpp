@@ -379,11 +379,11 @@ int code_walk::values_taken(decoding& here, operand_format format)
         break;
     case simul_efun_call: {
         const int index = read_byte(here);
-        if (index >= std::ssize(simul_efun_table)) {
+        if (index >= std::ssize(simul_efuns.simul_efun_table)) {
             fault(here.start, "simul_efun %d is not in the table", index);
             return -1;
         }
-        const simul_efun_entry& entry = simul_efun_table[index];
+        const simul_efun_entry& entry = simul_efuns.simul_efun_table[index];
         counted_values = entry.is_varargs() ? read_byte(here) : entry.argument_count;
         break;
     }

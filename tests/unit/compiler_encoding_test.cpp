@@ -38,7 +38,7 @@ protected:
     /// A pragma of one test does not reach the next.
     static compile_result compile(const std::string& source)
     {
-        const scope_exit forget_pragma{[] { combine_strings_enabled = false; }};
+        const scope_exit forget_pragma{[] { pragmas.combine_strings_enabled = false; }};
         return compile_text(source);
     }
 

@@ -23,7 +23,7 @@ TEST(ProgramIds, WhenTheyRunOutAllProgramsAreNumberedAnew)
     blueprint.next_all = &swapped;
     swapped.next_all = &clone;
 
-    last_program_id = -3;
+    program_counts.last_program_id = -3;
     base.program_id = next_program_id();
     heir.program_id = next_program_id();
     apply_cache[0].program_id = 1;

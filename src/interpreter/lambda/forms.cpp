@@ -159,7 +159,7 @@ void plan_efun_call(lambda_plan& plan, instruction efun, lambda_operands argumen
 
 void plan_simul_efun_call(lambda_plan& plan, int index, lambda_operands arguments)
 {
-    const simul_efun_entry& function = simul_efun_table[index];
+    const simul_efun_entry& function = simul_efuns.simul_efun_table[index];
     if (std::ssize(arguments) > function.argument_count)
         raise_runtime_error("Too many arguments to simul_efun %s\n", function.name.c_str());
 
