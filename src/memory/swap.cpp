@@ -38,7 +38,7 @@ std::int32_t unswapped_bytes = 0;
 
 bool is_logged()
 {
-    return debug_level >= debug_level_for_swapping;
+    return debugging.level >= debug_level_for_swapping;
 }
 
 bool swap_file_is_open()
@@ -215,7 +215,7 @@ void remove_swap_entry(object& ob)
 {
     if (ob.has(O_SWAPPED)) {
         // Only the image knows which references have to be released.
-        const scoped_value must_not_fail{allocation_privilege, memory_privilege::system};
+        const scoped_value must_not_fail{memory.privilege, memory_privilege::system};
         unswap_object(ob);
     }
     if (!ob.program)

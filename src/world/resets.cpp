@@ -27,7 +27,7 @@ std::int32_t next_swap_scan_time = 0;
 
 void announce(const char* action, const object& ob)
 {
-    if (debug_level > 0)
+    if (debugging.level > 0)
         std::fprintf(stderr, "%s %s\n", action, ob.c_name());
 }
 
