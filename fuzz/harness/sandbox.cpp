@@ -104,8 +104,9 @@ void reset_master()
 /// What the collections have reported since the last call.
 std::string take_garbage_report()
 {
-    std::string report(static_cast<std::size_t>(lseek(gcollect_outfd, 0, SEEK_CUR)), '\0');
-    if (pread(gcollect_outfd, report.data(), report.size(), 0) < 0 || lseek(gcollect_outfd, 0, SEEK_SET) != 0)
+    std::string report(static_cast<std::size_t>(lseek(block_marks.gcollect_outfd, 0, SEEK_CUR)), '\0');
+    if (pread(block_marks.gcollect_outfd, report.data(), report.size(), 0) < 0 ||
+        lseek(block_marks.gcollect_outfd, 0, SEEK_SET) != 0)
         throw std::system_error{errno, std::generic_category()};
     return report;
 }
@@ -122,7 +123,7 @@ void enter_sandbox()
         });
         make_directory();
         shut_out_the_host();
-        gcollect_outfd = memfd_create("garbage", 0);
+        block_marks.gcollect_outfd = memfd_create("garbage", 0);
         start_game(game_options);
         setup_ipc();
         run_job(run_heart_beat_cycle);
@@ -140,7 +141,7 @@ bool call_in_sandbox(const char* file, const char* function, std::span<const std
 {
     return run_job([&] {
         assert_master_ob_loaded();
-        current_object = master_ob;
+        this_job.current_object = master_ob;
         object* const ob = find_or_load_object(file);
         if (!ob)
             return;

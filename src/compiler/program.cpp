@@ -18,7 +18,7 @@ bool drop_reference(program& prog)
     CHECK(prog.ref > 0);
     if (--prog.ref > 0)
         return false;
-    if (debug_level > 0)
+    if (debugging.level > 0)
         std::printf("free_prog: %s\n", prog.c_name());
     if (prog.ref < 0)
         fatal_error("Negative ref count for prog ref.\n");
@@ -106,7 +106,7 @@ std::int32_t next_program_id()
 void reference_prog(program& prog, const char* reason)
 {
     ++prog.ref;
-    if (debug_level > 0)
+    if (debugging.level > 0)
         std::printf("reference_prog: %s ref %d (%s)\n", prog.c_name(), prog.ref, reason);
 }
 

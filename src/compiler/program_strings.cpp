@@ -58,7 +58,7 @@ void begin_joined_string(shared_string first)
 
 void extend_joined_string(shared_string next)
 {
-    if (std::ssize(table.joined_text) > max_malloced)
+    if (std::ssize(table.joined_text) > allocator.max_malloced)
         stop_for_want_of_memory();
     else
         table.joined_text += next.view();

@@ -32,7 +32,7 @@ condition make_condition(const expression& value)
 void end_expression_statement(const expression& value)
 {
     insert_pop_value(value);
-    if (debug_level > 0)
+    if (debugging.level > 0)
         emit_instruction(OP_BREAK_POINT);
 }
 

@@ -16,12 +16,12 @@ constexpr mode_t new_directory_permissions = 0770;
 
 std::optional<std::string> readable(std::string_view path, const char* caller)
 {
-    return validate_path_with_master(path, *current_object, caller, file_access::read);
+    return validate_path_with_master(path, *this_job.current_object, caller, file_access::read);
 }
 
 std::optional<std::string> writable(std::string_view path, const char* caller)
 {
-    return validate_path_with_master(path, *current_object, caller, file_access::write);
+    return validate_path_with_master(path, *this_job.current_object, caller, file_access::write);
 }
 
 svalue* replace_with_text_or_zero(svalue* sp, const std::optional<std::string>& text)
@@ -132,13 +132,13 @@ svalue* efun_rename(svalue* sp)
 
 svalue* efun_save_object(svalue* sp)
 {
-    save_object(*current_object, string_argument(sp, 1));
+    save_object(*this_job.current_object, string_argument(sp, 1));
     return drop_arguments(sp);
 }
 
 svalue* efun_restore_object(svalue* sp)
 {
-    return replace_with_truth(sp, restore_object(*current_object, string_argument(sp, 1)));
+    return replace_with_truth(sp, restore_object(*this_job.current_object, string_argument(sp, 1)));
 }
 
 } // namespace corvane

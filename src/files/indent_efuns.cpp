@@ -9,7 +9,8 @@ namespace corvane {
 svalue* efun_cindent(svalue* sp)
 {
     charge_eval_cost();
-    const auto path = validate_path_with_master(string_argument(sp, 1), *current_object, "cindent", file_access::write);
+    const auto path =
+        validate_path_with_master(string_argument(sp, 1), *this_job.current_object, "cindent", file_access::write);
     if (!path)
         add_message("Illegal attempt to indent\n");
     return replace_with_truth(sp, path && run_indent_program(*path));

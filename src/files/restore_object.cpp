@@ -169,7 +169,7 @@ bool restore_object(object& ob, std::string_view path)
 
     if (!restore_lines(ob, file, static_cast<std::size_t>(status.st_size)))
         raise_runtime_error("Illegal format when restoring %s.\n", name->c_str());
-    if (debug_level >= debug_level_for_restores)
+    if (debugging.level >= debug_level_for_restores)
         write_debug_log("Object %s restored from %s.\n", ob.c_name(), name->c_str());
     return true;
 }

@@ -67,7 +67,7 @@ std::optional<std::vector<container_shape>> measure_containers(std::string_view 
 
     for (; !text.empty(); text.remove_prefix(std::min(token_length(text), text.size()))) {
         if (text.starts_with("({") || text.starts_with("([")) {
-            if (std::ssize(shapes) >= max_malloced / std::int64_t{sizeof(container_shape)})
+            if (std::ssize(shapes) >= allocator.max_malloced / std::int64_t{sizeof(container_shape)})
                 raise_out_of_memory();
             open.push_back({shapes.size()});
             shapes.push_back({text.data()});

@@ -14,7 +14,7 @@ namespace {
 object& outermost_shadow(object& ob)
 {
     object* top = &ob;
-    while (top->shadow_above && top->shadow_above != current_object)
+    while (top->shadow_above && top->shadow_above != this_job.current_object)
         top = top->shadow_above;
     return *top;
 }
@@ -34,7 +34,7 @@ bool apply_low(const char* name, object& ob, int argument_count)
     ob.clear(O_RESET_STATE);
     for (object* candidate = &outermost_shadow(ob); candidate; candidate = candidate->shadow_target) {
         const apply_cache_entry& entry = look_up_function(name, loaded_program(*candidate));
-        if (entry.function.defined_in && (!entry.is_static || candidate == current_object)) {
+        if (entry.function.defined_in && (!entry.is_static || candidate == this_job.current_object)) {
             call_function(*candidate, function_location{entry.function}, argument_count);
             return true;
         }
@@ -74,7 +74,7 @@ std::optional<int> find_callable_function(std::string_view name, object& ob)
     program& prog = loaded_program(ob);
     const shared_string shared = find_shared_string(name);
     const auto index = shared ? find_function_by_name(shared, prog) : std::nullopt;
-    if (index && (prog.functions()[*index] & FUNC_STATIC) != 0 && &ob != current_object)
+    if (index && (prog.functions()[*index] & FUNC_STATIC) != 0 && &ob != this_job.current_object)
         return std::nullopt;
     return index;
 }

@@ -20,7 +20,7 @@ array& filter_items(array& items, Test is_wanted)
 {
     std::bitset<max_array_size> wanted;
     int count = 0;
-    for (int index = 0; index < items.size && !current_object->destructed(); ++index) {
+    for (int index = 0; index < items.size && !this_job.current_object->destructed(); ++index) {
         if (is_wanted(items[index])) {
             wanted[index] = true;
             ++count;
@@ -40,7 +40,7 @@ template <typename Function>
 array& map_items(array& items, Function result_for)
 {
     owned_array results{allocate(items.size)};
-    for (int index = 0; index < items.size && !current_object->destructed(); ++index)
+    for (int index = 0; index < items.size && !this_job.current_object->destructed(); ++index)
         results[index] = result_for(items[index]);
     return results.take();
 }
@@ -62,7 +62,7 @@ object* object_of_item(svalue& item)
 svalue call_in_item(svalue& item, shared_string function, std::span<svalue> arguments)
 {
     object* const ob = object_of_item(item);
-    if (!ob || current_object->destructed())
+    if (!ob || this_job.current_object->destructed())
         return int_value(0);
     push_extra_args(arguments);
     return take_answer(apply_top_level(function.c_str(), *ob, static_cast<int>(arguments.size())));

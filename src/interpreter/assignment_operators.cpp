@@ -109,7 +109,7 @@ svalue* operator_assign(svalue* sp)
     sp[-1] = place_value(take_value(sp[-1]));
     assign_value(*sp, sp[-1]);
     pop_value();
-    return value_sp;
+    return value_stack_top.sp;
 }
 
 svalue* operator_void_assign(svalue* sp)

@@ -60,7 +60,7 @@ svalue* efun_call_other(svalue* sp)
 {
     object& callee = callee_argument(sp, 1);
     const char* const function = c_string_argument(sp, 2);
-    if (current_object->destructed())
+    if (this_job.current_object->destructed())
         return replace_with_int(sp, 0);
     if (function[0] == ':')
         raise_runtime_error("Illegal function name in call_other: %s\n", function);
@@ -72,7 +72,7 @@ svalue* efun_call_resolved(svalue* sp)
     svalue& result = typed_argument(sp, 1, T_LVALUE);
     object& callee = callee_argument(sp, 2);
     const char* const function = c_string_argument(sp, 3);
-    const bool found = !current_object->destructed() && call_by_name(function, callee, argument_count() - 3);
+    const bool found = !this_job.current_object->destructed() && call_by_name(function, callee, argument_count() - 3);
     if (found)
         move_value(result, take_top_value());
     return replace_with_truth(sp, found);
@@ -87,9 +87,9 @@ svalue* efun_function_exists(svalue* sp)
 
 svalue* efun_this_object(svalue* sp)
 {
-    if (current_object->destructed())
-        write_debug_log("current_object %s destructed\n", current_object->c_name());
-    return replace_with_object(sp, current_object);
+    if (this_job.current_object->destructed())
+        write_debug_log("current_object %s destructed\n", this_job.current_object->c_name());
+    return replace_with_object(sp, this_job.current_object);
 }
 
 svalue* efun_this_player(svalue* sp)
@@ -140,7 +140,7 @@ svalue* efun_set_this_object(svalue* sp)
         control_frame& level = *std::find_if(frames.rbegin(), frames.rend(), is_outer);
         level.leaves_interpreter |= FRAME_OVERRIDES_THIS_OBJECT;
         level.this_object_override = &ob;
-        current_object = &ob;
+        this_job.current_object = &ob;
     }
     return drop_arguments(sp);
 }

@@ -39,7 +39,7 @@ const object* object_of(const control_frame& frame)
 {
     const control_frame* const end = control_sp + 1;
     const control_frame* const next_call = std::find_if(&frame + 1, end, is_outer);
-    return next_call != end ? next_call->object : current_object;
+    return next_call != end ? next_call->object : this_job.current_object;
 }
 
 code_location location_of(const activation& running)

@@ -13,7 +13,7 @@ constexpr int target_argument = 3;
 object& target_of(svalue* sp)
 {
     if (argument_count() < target_argument)
-        return *current_object;
+        return *this_job.current_object;
     object* const target = object_or_name_argument(sp, target_argument);
     if (!target)
         raise_bad_argument(target_argument);

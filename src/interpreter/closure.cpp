@@ -79,9 +79,9 @@ svalue closure_from_identifier(std::string_view name)
     if (!entry)
         return int_value(0);
     if (!only_efuns && entry->simul_efun != identifier_entry::none && entry->simul_efun < -CLOSURE_KIND_SIMUL_EFUN)
-        return simul_efun_closure(entry->simul_efun, *current_object);
+        return simul_efun_closure(entry->simul_efun, *this_job.current_object);
     const auto code = entry->efun != OP_NONE ? entry->efun : reserved_word_operator(entry->reserved);
-    return code ? instruction_closure(*code, *current_object) : int_value(0);
+    return code ? instruction_closure(*code, *this_job.current_object) : int_value(0);
 }
 
 } // namespace
@@ -89,7 +89,7 @@ svalue closure_from_identifier(std::string_view name)
 svalue make_closure_literal(int literal)
 {
     if (literal >= closure_literal_efun)
-        return efun_literal(literal, *current_object);
+        return efun_literal(literal, *this_job.current_object);
     const auto variable_offset = static_cast<int>(current_variable_base - running_object->variables());
     return lfun_literal(literal, *running_object, {current_program, {}, current_function_offset, variable_offset});
 }
@@ -113,7 +113,8 @@ svalue make_efun_closure_from_name(std::string_view name)
     if (!name.empty() && is_identifier_character(name.front()))
         return closure_from_identifier(name);
     const auto symbol = parse_operator_symbol(name);
-    return symbol && symbol->spelling == name ? instruction_closure(symbol->code, *current_object) : int_value(0);
+    return symbol && symbol->spelling == name ? instruction_closure(symbol->code, *this_job.current_object)
+                                              : int_value(0);
 }
 
 void rebind_closure(svalue& closure, object& owner)

@@ -16,9 +16,9 @@ constexpr int default_binding = 1;
 svalue* call_first_argument(svalue* sp)
 {
     const svalue& closure = typed_argument(sp, 1, T_CLOSURE);
-    if (current_object->destructed())
+    if (this_job.current_object->destructed())
         return replace_with_int(sp, 0);
-    call_closure(closure, static_cast<int>(value_sp - &closure));
+    call_closure(closure, static_cast<int>(value_stack_top.sp - &closure));
     return replace_with_top(sp);
 }
 
@@ -74,9 +74,9 @@ svalue* efun_bind_lambda(svalue* sp)
     svalue& closure = typed_argument(sp, 1, T_CLOSURE);
     const svalue& target = argument(sp, 2);
     const bool is_default = target.type == T_INT && target.payload == default_binding;
-    object& ob = is_default ? *current_object : object_argument(sp, 2);
+    object& ob = is_default ? *this_job.current_object : object_argument(sp, 2);
 
-    const bool is_allowed = &ob == current_object || check_privilege("bind_lambda", target) > 0;
+    const bool is_allowed = &ob == this_job.current_object || check_privilege("bind_lambda", target) > 0;
     if (is_allowed && !bind_closure(closure, ob) && !is_default)
         raise_bad_argument(1);
     return replace_with(sp, take_value(closure));
@@ -98,8 +98,9 @@ svalue* efun_lambda(svalue* sp)
 {
     array& arguments = lambda_arguments(sp);
     const owned_value expression{place_value(take_value(argument(sp, 2)))};
-    owned_value closure{compile_lambda(arguments, expression.get(), current_object)};
-    register_closure_for_replace_program(*current_object, closure.get(), array_value(arguments), expression.get());
+    owned_value closure{compile_lambda(arguments, expression.get(), this_job.current_object)};
+    register_closure_for_replace_program(*this_job.current_object, closure.get(), array_value(arguments),
+                                         expression.get());
     return replace_with(sp, closure.take());
 }
 

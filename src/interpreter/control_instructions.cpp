@@ -55,13 +55,13 @@ std::int32_t take_switch_key(const code_byte* flag_byte)
     if (*flag_byte == UINT8_MAX)
         fatal_error("unsupported switch table format.\n");
     static_assert(switch_layout::zero_key == 0);
-    if (value_sp->type == T_INT && (on_numbers || value_sp->is_zero()))
+    if (value_stack_top.sp->type == T_INT && (on_numbers || value_stack_top.sp->is_zero()))
         return take_top_value().payload;
-    if (on_numbers || value_sp->type != T_STRING) {
+    if (on_numbers || value_stack_top.sp->type != T_STRING) {
         control_sp->efun = OP_SWITCH;
         raise_bad_argument(1);
     }
-    const std::int32_t key = string_switch_key(*value_sp);
+    const std::int32_t key = string_switch_key(*value_stack_top.sp);
     pop_value();
     return key;
 }

@@ -93,7 +93,7 @@ object* object_or_name_argument(svalue* sp, int number);
 inline svalue* drop_arguments(svalue* sp)
 {
     pop_values_above(sp - argument_count());
-    return value_sp;
+    return value_stack_top.sp;
 }
 
 /// Ends an efun with `result`, whose reference it takes over.

@@ -28,8 +28,8 @@ inline void reset_eval_cost(std::int32_t cost = initial_eval_cost)
 /// Charges the ticks used since the last charge to the user of the current object.
 inline void charge_eval_cost()
 {
-    if (current_object && current_object->uid) {
-        std::int32_t& cost = current_object->uid->cost;
+    if (this_job.current_object && this_job.current_object->uid) {
+        std::int32_t& cost = this_job.current_object->uid->cost;
         cost = wrapping_add(cost, wrapping_subtract(eval_cost, charged_eval_cost));
     }
     charged_eval_cost = eval_cost;

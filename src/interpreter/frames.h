@@ -34,7 +34,7 @@ inline void check_call_depth()
 [[gnu::always_inline]] inline void check_room_for_call(function_header function, int argument_count)
 {
     check_call_depth();
-    const svalue* const top = value_sp - argument_count + function.argument_count() + function.local_count();
+    const svalue* const top = value_stack_top.sp - argument_count + function.argument_count() + function.local_count();
     if (top > value_stack + max_values_at_function_entry) [[unlikely]]
         raise_stack_overflow();
 }
@@ -69,15 +69,15 @@ inline void check_call_depth()
 /// the locals are 0. The offsets of `function` count from the start of the running object.
 [[gnu::always_inline]] inline void enter_function(const function_location& function, int argument_count)
 {
-    svalue* const first = value_sp - argument_count + 1;
+    svalue* const first = value_stack_top.sp - argument_count + 1;
     svalue* const end_of_arguments = first + function.header.argument_count();
     svalue* const end = end_of_arguments + function.header.local_count();
-    if (value_sp >= end_of_arguments) [[unlikely]]
+    if (value_stack_top.sp >= end_of_arguments) [[unlikely]]
         pop_values_above(end_of_arguments - 1);
-    for (svalue* slot = value_sp + 1; slot != end; ++slot)
+    for (svalue* slot = value_stack_top.sp + 1; slot != end; ++slot)
         std::memcpy(slot, &zero_svalue, sizeof zero_svalue);
 
-    value_sp = end - 1;
+    value_stack_top.sp = end - 1;
     frame_pointer = first;
     break_pointer = end;
     current_program = function.defined_in;

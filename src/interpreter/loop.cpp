@@ -139,7 +139,7 @@ svalue& virtual_variable(int index)
         number = m.operand<std::uint16_t>();
         m.save();
         make_array_literal(number);
-        m.sp = value_sp;
+        m.sp = value_stack_top.sp;
         NEXT(on_stack);
 
     INSTRUCTION(M_CAGGREGATE) m.push_mapping_literal<std::uint8_t>(); NEXT(on_stack);
@@ -319,7 +319,7 @@ svalue& virtual_variable(int index)
     INSTRUCTION(SWITCH)
         m.save();
         m.pc = enter_switch(m.pc);
-        m.sp = value_sp;
+        m.sp = value_stack_top.sp;
         NEXT(on_stack);
 
     INSTRUCTION(BREAK)

@@ -76,7 +76,7 @@ struct loop_registers {
     {
         CHECK(stack_pointer_in_range());
         program_counter = pc;
-        value_sp = sp;
+        value_stack_top.sp = sp;
         eval_cost = static_cast<std::int32_t>(ticks);
     }
 
@@ -89,7 +89,7 @@ struct loop_registers {
     [[gnu::always_inline]] void load_position()
     {
         pc = program_counter;
-        sp = value_sp;
+        sp = value_stack_top.sp;
         fp = frame_pointer;
     }
 
@@ -181,7 +181,7 @@ struct loop_registers {
         const int width = operand<Count>();
         save();
         make_mapping_literal(size, width);
-        sp = value_sp;
+        sp = value_stack_top.sp;
     }
 
     [[gnu::always_inline]] void pop()

@@ -16,14 +16,14 @@ constexpr int catch_reserve = 2000;
 
 void save_objects(control_frame& frame)
 {
-    frame.object = current_object;
+    frame.object = this_job.current_object;
     frame.calling_object = calling_object;
     frame.running_object = running_object;
 }
 
 void restore_objects(const control_frame& frame)
 {
-    current_object = frame.object;
+    this_job.current_object = frame.object;
     calling_object = frame.calling_object;
     running_object = frame.running_object;
 }
@@ -33,8 +33,8 @@ void switch_to_object(object& ob, const code_byte* header)
     control_frame& frame = push_control_frame(header);
     frame.leaves_interpreter = FRAME_IS_OUTER;
     save_objects(frame);
-    calling_object = current_object;
-    current_object = &ob;
+    calling_object = this_job.current_object;
+    this_job.current_object = &ob;
     running_object = &ob;
 }
 
@@ -100,7 +100,7 @@ void call_function(object& ob, const function_location& function, int argument_c
 void call_instruction_sequence(object& ob, function_header header, int argument_count)
 {
     push_outer_frame(ob, header);
-    frame_pointer = value_sp - argument_count + 1;
+    frame_pointer = value_stack_top.sp - argument_count + 1;
     ++trace_call_depth;
     run_outer_frame();
 }
@@ -109,7 +109,7 @@ void run_catch(const code_byte* body)
 {
     check_call_depth();
     const control_frame* const outside = control_sp;
-    const svalue* const top = value_sp;
+    const svalue* const top = value_stack_top.sp;
     object* const giver = command_giver;
     const int trace_depth = trace_call_depth;
     save_objects(push_control_frame(nullptr));
@@ -128,14 +128,14 @@ void run_catch(const code_byte* body)
     command_giver = if_alive(giver);
     trace_call_depth = trace_depth;
     push_value(std::exchange(caught_error_value, {}));
-    if (memory_exhausted)
+    if (memory.exhausted)
         raise_out_of_memory();
 }
 
 void run_simul_efun(int index, int argument_count)
 {
     charge_eval_cost();
-    if (current_object->destructed()) {
+    if (this_job.current_object->destructed()) {
         pop_n_values(argument_count);
         push_integer(0);
     } else if (const function_location function = simul_efuns.simul_efun_cache[index]; function.defined_in) {

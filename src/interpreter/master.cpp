@@ -85,7 +85,7 @@ enum class callee { master, other };
 svalue* apply_and_recover(const char* name, object& ob, int argument_count, callee kind)
 {
     const error_context context{ERROR_CONTEXT_RECOVERING_APPLY};
-    const machine_position before{control_sp, value_sp - argument_count, trace_call_depth};
+    const machine_position before{control_sp, value_stack_top.sp - argument_count, trace_call_depth};
     try {
         return apply_function(name, ob, argument_count);
     } catch (const error_jump&) {
@@ -105,7 +105,7 @@ bool is_always_privileged(const object* ob)
 void push_privilege_question(const char* what)
 {
     push_unowned_string(what);
-    push_value(new_object_value(current_object));
+    push_value(new_object_value(this_job.current_object));
 }
 
 int ask_for_privilege(const char* what, int argument_count)
@@ -140,7 +140,7 @@ svalue* apply_with_error_recovery(const char* name, object& ob, int argument_cou
 bool master_can_hear_of(const error_report& report)
 {
     if (nested_error_count < max_nested_errors)
-        return !memory_exhausted;
+        return !memory.exhausted;
     write_debug_log("Master failure: %s", report.message.c_str());
     return false;
 }
@@ -148,19 +148,19 @@ bool master_can_hear_of(const error_report& report)
 svalue* tell_master_of_error(const char* function, int pushed, const error_report& report)
 {
     const command_giver_scope same_giver;
-    const svalue* const below_arguments = value_sp - pushed;
+    const svalue* const below_arguments = value_stack_top.sp - pushed;
     push_text_or_excuse(report.message);
     if (report.object_name) {
         push_text_or_excuse(report.where.file);
         push_text_or_excuse(*report.object_name);
         push_integer(report.where.line);
     }
-    return apply_master_ob(function, static_cast<int>(value_sp - below_arguments));
+    return apply_master_ob(function, static_cast<int>(value_stack_top.sp - below_arguments));
 }
 
 int check_privilege(const char* what, const svalue& value)
 {
-    if (is_always_privileged(current_object))
+    if (is_always_privileged(this_job.current_object))
         return 1;
     push_privilege_question(what);
     push_value_copy(value);
@@ -169,7 +169,7 @@ int check_privilege(const char* what, const svalue& value)
 
 int check_privilege_on_object(const char* what, object& ob, std::string_view text)
 {
-    if (is_always_privileged(current_object))
+    if (is_always_privileged(this_job.current_object))
         return 1;
     push_privilege_question(what);
     push_value(new_object_value(&ob));

@@ -20,10 +20,10 @@ svalue* replace_with_user_name(svalue* sp, const wizlist_entry* user)
 bool may_take_euid(const svalue& name)
 {
     charge_eval_cost();
-    push_object_ref(*current_object);
+    push_object_ref(*this_job.current_object);
     push_value_copy(name);
     const svalue* const answer = apply_master_ob("valid_seteuid", 2);
-    if (!answer && memory_exhausted)
+    if (!answer && memory.exhausted)
         raise_out_of_memory();
     return answer && values_equal(*answer, int_value(1));
 }
@@ -43,9 +43,9 @@ svalue* efun_program_time(svalue* sp)
 svalue* efun_replace_program(svalue* sp)
 {
     const auto file = string_argument(sp, 1);
-    if (!current_object)
+    if (!this_job.current_object)
         raise_runtime_error("replace_program called with no current object\n");
-    schedule_replace_program(*current_object, file);
+    schedule_replace_program(*this_job.current_object, file);
     return drop_arguments(sp);
 }
 
@@ -111,23 +111,23 @@ svalue* efun_geteuid(svalue* sp)
 svalue* efun_seteuid(svalue* sp)
 {
     if (sp->is_zero()) {
-        current_object->euid = nullptr;
+        this_job.current_object->euid = nullptr;
         return replace_with_truth(sp, true);
     }
     const auto name = string_argument(sp, 1);
     const bool allowed = may_take_euid(*sp);
     if (allowed)
-        current_object->euid = &add_wizlist_entry(name);
+        this_job.current_object->euid = &add_wizlist_entry(name);
     return replace_with_truth(sp, allowed);
 }
 
 svalue* efun_export_uid(svalue* sp)
 {
     object& ob = object_argument(sp, 1);
-    if (!current_object->euid)
+    if (!this_job.current_object->euid)
         raise_runtime_error("Illegal to export uid 0\n");
     if (!ob.euid)
-        ob.uid = current_object->euid;
+        ob.uid = this_job.current_object->euid;
     return drop_arguments(sp);
 }
 

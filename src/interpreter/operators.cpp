@@ -179,22 +179,22 @@ svalue* operator_complement(svalue* sp)
 
 void make_array_literal(int size)
 {
-    svalue* const first = value_sp - size + 1;
+    svalue* const first = value_stack_top.sp - size + 1;
     // First all that can raise, while the stack still owns the items.
-    for (svalue& item : std::span{first, value_sp + 1}) {
+    for (svalue& item : std::span{first, value_stack_top.sp + 1}) {
         if (is_transient(item))
             item = place_value(take_value(item));
     }
     array& items = allocate(size);
     std::copy_n(first, size, items.begin());
-    *(value_sp = first) = array_value(items);
+    *(value_stack_top.sp = first) = array_value(items);
 }
 
 void make_mapping_literal(int size, int width)
 {
-    svalue* const first = value_sp - size * (width + 1) + 1;
+    svalue* const first = value_stack_top.sp - size * (width + 1) + 1;
     owned_value result{mapping_value(allocate_mapping(size, width))};
-    for (svalue* key = first; key <= value_sp; key += width + 1) {
+    for (svalue* key = first; key <= value_stack_top.sp; key += width + 1) {
         svalue* const values = insert_mapping_entry(result.get().as_mapping(), *key);
         for (int column = 0; column < width; ++column)
             move_value(values[column], take_value(key[1 + column]));

@@ -59,8 +59,8 @@ error_report log_error(const std::string& message)
     report.message = message;
     report.program_was_running = current_program != nullptr;
     write_debug_log("%s", message.c_str());
-    if (current_object) {
-        report.object_name = current_object->name ? current_object->c_name() : "";
+    if (this_job.current_object) {
+        report.object_name = this_job.current_object->name ? this_job.current_object->c_name() : "";
         report.where = current_line_and_file();
         write_debug_log(location_format, report.where.file.c_str(), report.object_name->c_str(), report.where.line);
     }
@@ -104,7 +104,7 @@ void raise_error_text(std::string_view text)
 {
     // The text may lie on the value stack, which the report empties.
     const std::string message{text.substr(0, max_message_length)};
-    if (current_object)
+    if (this_job.current_object)
         charge_eval_cost();
 
     if (error_context::innermost_kind() == ERROR_CONTEXT_CATCH)
@@ -135,8 +135,8 @@ void fatal_error(const char* format, ...)
     va_start(arguments, format);
     std::string message = format_error_message(format, arguments);
     va_end(arguments);
-    if (current_object && current_object->name)
-        message.append("Current object was ").append(current_object->c_name()).append("\n");
+    if (this_job.current_object && this_job.current_object->name)
+        message.append("Current object was ").append(this_job.current_object->c_name()).append("\n");
 
     std::fflush(stdout);
     restore_terminal();

@@ -36,14 +36,14 @@ void check_shadowing(object& shadow, object& victim)
 /// Whether the current object may shadow `victim`.
 bool shadow_check(object& victim)
 {
-    object& shadow = *current_object;
+    object& shadow = *this_job.current_object;
     if (shadow.destructed())
         return false;
     check_shadowing(shadow, victim);
 
     push_object_ref(victim);
     const svalue* const answer = apply_master_ob("query_allow_shadow", 1);
-    if (!answer && memory_exhausted)
+    if (!answer && memory.exhausted)
         raise_out_of_memory();
     if (!answer || answer->is_zero() || victim.destructed() || shadow.destructed())
         return false;
@@ -76,13 +76,13 @@ svalue* efun_shadow(svalue* sp)
         return replace_with_int(sp, 0);
     if (victim.interactive)
         victim.interactive->catch_tell_enabled = true;
-    return replace_with_object(sp, &put_on_top(*current_object, victim));
+    return replace_with_object(sp, &put_on_top(*this_job.current_object, victim));
 }
 
 svalue* efun_unshadow(svalue* sp)
 {
-    if (current_object->shadow_target)
-        leave_shadow_chain(*current_object);
+    if (this_job.current_object->shadow_target)
+        leave_shadow_chain(*this_job.current_object);
     return drop_arguments(sp);
 }
 

@@ -34,15 +34,15 @@ constexpr int debug_level_for_objects = 5;
 
 void log_phase(const char* text)
 {
-    if (debug_level >= debug_level_for_phases)
+    if (debugging.level >= debug_level_for_phases)
         write_debug_log("%s\n", text);
 }
 
 void make_sure_of_master()
 {
-    const scoped_value privilege{allocation_privilege, memory_privilege::master};
+    const scoped_value privilege{memory.privilege, memory_privilege::master};
     reset_eval_cost();
-    memory_exhausted = false;
+    memory.exhausted = false;
     assert_master_ob_loaded();
     if (!master_ob)
         fatal_error("No master object\n");
@@ -53,7 +53,7 @@ void drop_temporaries()
 {
     finish_destructed_objects();
     release_sentence_pool();
-    merge_dirty_hash_parts(dirty_mapping_count);
+    merge_dirty_hash_parts(all_mappings.dirty_count);
     clear_interpreter_statics();
     drop_destructed_call_outs();
     clear_all_notify_fail();
@@ -64,7 +64,7 @@ void clear_all_counts()
     gc_clear_block_marks();
     log_phase("start of garbage_collection");
     for (object* ob = objects.list; ob; ob = ob->next_all) {
-        if (debug_level >= debug_level_for_objects)
+        if (debugging.level >= debug_level_for_objects)
             write_debug_log("clearing refs for object '%s'\n", ob->c_name());
         gc_clear_live_object(*ob);
     }
@@ -107,7 +107,7 @@ void gc_free_unreferenced_string(shared_string string)
 {
     if (gc_is_marked(string.block()))
         return;
-    write_format(gcollect_outfd, "'%s' was left unreferenced in the shared string table, freeing now.\n",
+    write_format(block_marks.gcollect_outfd, "'%s' was left unreferenced in the shared string table, freeing now.\n",
                  {string.c_str()});
     free_shared_string(string);
 }
@@ -122,7 +122,7 @@ void free_what_nothing_reaches()
 
 void collect()
 {
-    const scoped_value privilege{allocation_privilege, memory_privilege::system};
+    const scoped_value privilege{memory.privilege, memory_privilege::system};
     drop_temporaries();
     clear_all_counts();
     count_all_references();
@@ -135,8 +135,8 @@ void collect()
 void restore_reserves()
 {
     refill_memory_reserves();
-    if (!user_reserve.block && system_reserve.block) {
-        const scoped_value privilege{allocation_privilege, memory_privilege::master};
+    if (!memory.user_reserve.block && memory.system_reserve.block) {
+        const scoped_value privilege{memory.privilege, memory_privilege::master};
         reset_eval_cost();
         apply_master_ob("quota_demon", 0);
     }

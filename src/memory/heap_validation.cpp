@@ -128,7 +128,7 @@ std::uint32_t check_free_large_blocks()
 {
     std::uint32_t free_blocks = 0;
     std::uint32_t in_tree = 0;
-    for (heap_block* block = heap_start; block && block < heap_end - 1; block = block->above()) {
+    for (heap_block* block = heap.start; block && block < heap.end - 1; block = block->above()) {
         if (block->has(in_use_bit))
             continue;
         ++free_blocks;
@@ -140,8 +140,8 @@ std::uint32_t check_free_large_blocks()
             (block->words() > 1 && boundary_tag_of(*block) != static_cast<std::int32_t>(block->words())))
             fatal_error("The free block at 0x%x is not known as free to its neighbours\n", address_of(block));
     }
-    if (free_blocks != large_blocks_free.count)
-        fatal_error("The heap holds %u free large blocks, but %u are counted\n", free_blocks, large_blocks_free.count);
+    if (free_blocks != large_blocks.free.count)
+        fatal_error("The heap holds %u free large blocks, but %u are counted\n", free_blocks, large_blocks.free.count);
     return in_tree;
 }
 
@@ -149,8 +149,8 @@ void check_free_tree(std::uint32_t blocks_in_tree)
 {
     std::uint32_t nodes = 0;
     std::vector<const free_node*> pending;
-    if (large_free_tree.root())
-        pending.push_back(large_free_tree.root());
+    if (large_blocks.tree.root())
+        pending.push_back(large_blocks.tree.root());
     while (!pending.empty() && nodes <= blocks_in_tree) {
         const free_node& node = *pending.back();
         pending.pop_back();

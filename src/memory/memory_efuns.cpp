@@ -8,7 +8,7 @@ namespace corvane {
 svalue* efun_swap(svalue* sp)
 {
     object& ob = object_argument(sp, 1);
-    if (&ob != current_object)
+    if (&ob != this_job.current_object)
         swap(ob);
     return drop_arguments(sp);
 }

@@ -23,7 +23,7 @@ void shift_tables(program& prog, std::int32_t distance)
 
 void log_pointers(const char* step, std::initializer_list<std::int32_t> pointers)
 {
-    if (debug_level < debug_level_for_pointers)
+    if (debugging.level < debug_level_for_pointers)
         return;
     write_debug_log("%s:", step);
     for (const std::int32_t pointer : pointers)

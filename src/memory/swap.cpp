@@ -43,7 +43,7 @@ swap_storage storage;
 
 bool is_logged()
 {
-    return debug_level >= debug_level_for_swapping;
+    return debugging.level >= debug_level_for_swapping;
 }
 
 bool swap_file_is_open()
@@ -231,7 +231,7 @@ void remove_swap_entry(object& ob)
 {
     if (ob.has(O_SWAPPED)) {
         // Only the image knows which references have to be released.
-        const scoped_value must_not_fail{allocation_privilege, memory_privilege::system};
+        const scoped_value must_not_fail{memory.privilege, memory_privilege::system};
         unswap_object(ob);
     }
     if (!ob.program)

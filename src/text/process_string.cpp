@@ -43,7 +43,7 @@ const svalue* answer_of(std::string_view call)
 
     const std::string_view arguments = cut_off(call, '|');
     const std::string_view object_name = cut_off(call, ':');
-    object* const ob = object_name.empty() ? if_alive(current_object) : find_object(object_name.substr(1));
+    object* const ob = object_name.empty() ? if_alive(this_job.current_object) : find_object(object_name.substr(1));
     const shared_string function = find_shared_string(call);
     if (!ob || !function)
         return nullptr;
@@ -86,7 +86,7 @@ svalue expand_calls_for_driver(array& pieces, bool begins_with_call)
     if (!giver)
         return int_value(0);
 
-    const scoped_value<object*> as_giver{current_object, giver};
+    const scoped_value<object*> as_giver{this_job.current_object, giver};
     const svalue* const backbone = apply_master_ob("get_bb_uid", 0);
     if (!backbone || backbone->type != T_STRING)
         return int_value(0);
@@ -105,7 +105,8 @@ svalue process_string(std::string_view text)
     const bool begins_with_call = text.starts_with(call_mark);
     array& pieces = explode_skipping_leading(text, call_mark);
     const owned_value keep_pieces{array_value(pieces)};
-    return current_object ? expand_calls(pieces, begins_with_call) : expand_calls_for_driver(pieces, begins_with_call);
+    return this_job.current_object ? expand_calls(pieces, begins_with_call)
+                                   : expand_calls_for_driver(pieces, begins_with_call);
 }
 
 } // namespace corvane

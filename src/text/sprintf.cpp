@@ -105,7 +105,7 @@ private:
         const format_directive directive = read_directive(format_, arguments_);
         const bool more_follows = !format_.empty() && format_.front() != '\n';
         if (directive.conversion == '%') {
-            std::fprintf(stderr, "%s: (s)printf: INFO_T_NULL.... found.\n", current_object->c_name());
+            std::fprintf(stderr, "%s: (s)printf: INFO_T_NULL.... found.\n", this_job.current_object->c_name());
             out_.add('%');
         } else if (directive.array_mode) {
             print_items(directive, more_follows);

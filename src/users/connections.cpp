@@ -141,7 +141,7 @@ void shutdown_ipc()
 
 void new_user(int channel)
 {
-    if (debug_level > 1)
+    if (debugging.level > 1)
         write_debug_log("New player at socket %d.\n", channel);
     interactive* user = admit(channel);
     if (!user)
@@ -166,12 +166,12 @@ void remove_interactive(object& ob)
         fatal_error("Double call to remove_interactive()\n");
 
     const command_giver_scope restored;
-    const scoped_value privileged{allocation_privilege, std::max(allocation_privilege, memory_privilege::master)};
+    const scoped_value privileged{memory.privilege, std::max(memory.privilege, memory_privilege::master)};
     const scope_exit finish{[&] {
         close_and_free(user);
-        current_object = nullptr;
+        this_job.current_object = nullptr;
     }};
-    current_object = &ob;
+    this_job.current_object = &ob;
     if (!ob.destructed()) {
         push_object_ref(ob);
         apply_master_ob("disconnect", 1);

@@ -36,7 +36,7 @@ void begin_job()
     reset_eval_cost();
     command_giver = nullptr;
     active_user = nullptr;
-    current_object = nullptr;
+    this_job.current_object = nullptr;
 }
 
 void disconnect(interactive& user)
@@ -175,7 +175,7 @@ bool take_command(interactive& user, std::span<char> line)
     else
         pass_turn();
 
-    current_object = nullptr;
+    this_job.current_object = nullptr;
     send_telnet_commands(user, filtered.answers);
     if (user.snooper && !user.input_is_hidden() && can_give_command(user))
         send_to_snooper(user, std::string{"% "} + line.data() + '\n');

@@ -56,7 +56,7 @@ bool call_input_to(interactive& user, std::string_view line)
     push_malloced_copy(line);
     for (svalue& value : record.arguments())
         clear_if_destructed(push_value(take_value(value)));
-    current_object = record.object;
+    this_job.current_object = record.object;
     apply_top_level(record.function.c_str(), *record.object, record.count + 1);
     return true;
 }

@@ -15,7 +15,7 @@ void print_computed_prompt(const interactive& user)
     // The closure may set another prompt, and so drop the record's reference.
     const owned_value closure{copy_value(user.prompt)};
     {
-        const scoped_value caller{current_object, command_giver};
+        const scoped_value caller{this_job.current_object, command_giver};
         call_closure(closure.get(), 0);
     }
     const owned_value result{take_top_value()};

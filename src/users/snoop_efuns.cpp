@@ -21,7 +21,7 @@ bool master_consents(const char* question, int argument_count)
 bool may_snoop(object& snooper, object* victim)
 {
     const auto both_alive = [&] { return !snooper.destructed() && !(victim && victim->destructed()); };
-    if (!both_alive() || (!compat_mode && !current_object->euid))
+    if (!both_alive() || (!compat_mode && !this_job.current_object->euid))
         return false;
     push_object_ref(snooper);
     push_value(new_object_value(victim));
@@ -45,13 +45,13 @@ snoop_result set_snoop(object& snooper, object* victim)
 
 bool may_query_snoop(object& ob)
 {
-    if (current_object == master_ob)
+    if (this_job.current_object == master_ob)
         return true;
     charge_eval_cost();
     push_object_ref(ob);
     if (master_consents("valid_query_snoop", 1))
         return true;
-    if (memory_exhausted)
+    if (memory.exhausted)
         raise_out_of_memory();
     return false;
 }

@@ -55,7 +55,7 @@ void log_request(std::uint8_t verb, std::uint8_t option)
     const char* verb_name = verb_names[verb - WILL];
     if (option >= std::size(telnet_option_names))
         write_debug_log("Unknown telnet option %s %d", verb_name, option);
-    else if (debug_level > 0)
+    else if (debugging.level > 0)
         write_debug_log("%s %s\n", verb_name, telnet_option_names[option]);
 }
 
@@ -110,7 +110,7 @@ filtered_command telnet_filter_line(interactive& user, std::span<char> line, std
                 text.pop_back();
         } else if (byte < rubout) {
             text.push_back(command[at]);
-        } else if (debug_level > 0 && !user.input_is_hidden()) {
+        } else if (debugging.level > 0 && !user.input_is_hidden()) {
             // What the user types unseen may be a password, and no log is to hold any of it.
             write_debug_log("Tel_neg: 0x%x\n", byte);
         }

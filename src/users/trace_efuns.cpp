@@ -18,7 +18,7 @@ interactive* user_allowed_to_trace()
     charge_eval_cost();
     push_unowned_string("trace");
     const svalue* const answer = apply_master_ob("query_player_level", 1);
-    if (!answer && memory_exhausted)
+    if (!answer && memory.exhausted)
         raise_out_of_memory();
     return answer && answer->is_true() ? user : nullptr;
 }

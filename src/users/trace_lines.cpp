@@ -23,15 +23,15 @@ bool trace_test(trace_bit bit)
     const shared_string prefix = command_giver->interactive->trace_object_prefix;
     if (!prefix)
         return true;
-    return current_object && current_object->name &&
-           std::string_view{current_object->c_name()}.starts_with(prefix.view());
+    return this_job.current_object && this_job.current_object->name &&
+           std::string_view{this_job.current_object->c_name()}.starts_with(prefix.view());
 }
 
 const char* traced_object_name()
 {
     if (!trace_test(TRACE_SHOW_OBJECT))
         return "";
-    return current_object && current_object->name ? current_object->c_name() : "??";
+    return this_job.current_object && this_job.current_object->name ? this_job.current_object->c_name() : "??";
 }
 
 void write_trace_line(const char* what, const char* text1, const char* text2)
@@ -86,7 +86,7 @@ void trace_return()
         write_trace_line("Return", "", "");
         if (trace_test(TRACE_VALUES)) {
             add_message_text(" with value: ");
-            print_value_to_command_giver(*value_sp);
+            print_value_to_command_giver(*value_stack_top.sp);
         }
         add_message_text("\n");
     });

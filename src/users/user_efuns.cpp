@@ -26,9 +26,9 @@ bool is_living_user(const interactive* user)
 
 interactive& modifying_user()
 {
-    if (!current_object->interactive)
+    if (!this_job.current_object->interactive)
         raise_runtime_error("set_modify_command in non-interactive object\n");
-    return *current_object->interactive;
+    return *this_job.current_object->interactive;
 }
 
 } // namespace
@@ -103,7 +103,7 @@ svalue* efun_input_to(svalue* sp)
     }
 
     input_to_record& record =
-        new_input_to_record(*current_object, make_string_shared(function), arguments_from(sp, first_extra));
+        new_input_to_record(*this_job.current_object, make_string_shared(function), arguments_from(sp, first_extra));
     const bool attached = attach_input_to(command_giver, record, hide_input);
     if (!attached)
         free_input_to_record(record);

@@ -14,8 +14,12 @@ namespace {
 /// A place in the alist order. Two keys are equal when their ranks are.
 using alist_rank = std::int64_t;
 
-/// The string that alist_search last placed. Its address, and so its place, must last until the game has inserted it.
-shared_string last_placed_string;
+struct alist_placement {
+    /// The string that alist_search last placed. Its address, and so its place, must last until the game has inserted
+    /// it.
+    shared_string last_placed_string;
+};
+alist_placement placement;
 
 /// `key` is no reference and, if it is a string, a shared one.
 alist_rank rank_of(svalue key)
@@ -159,7 +163,7 @@ int alist_search(const svalue& key, array& keys)
     owned_value placed{copy_value(key)};
     const alist_rank rank = rank_in_place(placed.get());
     if (placed.get().type == T_STRING) {
-        if (const shared_string previous = std::exchange(last_placed_string, placed.take().as_shared()))
+        if (const shared_string previous = std::exchange(placement.last_placed_string, placed.take().as_shared()))
             release_shared_string(previous);
     }
     return position_of(rank, keys);
@@ -241,9 +245,14 @@ array& array_difference(array& left, array& right)
     });
 }
 
+void reset_alist_placement()
+{
+    placement = {};
+}
+
 void alist_gc_count_refs()
 {
-    gc_count_string(last_placed_string);
+    gc_count_string(placement.last_placed_string);
 }
 
 } // namespace corvane

@@ -36,4 +36,7 @@ int assoc(const svalue& key, array& keys);
 /// The count phase of the garbage collector.
 void alist_gc_count_refs();
 
+/// Forgets the string that alist_search placed last, as at program start.
+void reset_alist_placement();
+
 } // namespace corvane

@@ -17,11 +17,15 @@ using block_header = std::uint32_t;
 /// The size of the whole block in words, the header included.
 inline constexpr block_header block_size_mask = 0x0fffffff;
 
-/// The ceiling on the bytes of all raw areas together.
-inline std::int64_t max_malloced = 64 << 20;
+/// The allocator's settings. reset_values_state() gives them their first value again.
+struct allocator_settings {
+    /// The ceiling on the bytes of all raw areas together.
+    std::int64_t max_malloced = 64 << 20;
 
-/// While small blocks take up less than this, they may be given the room of freed large blocks.
-inline std::int64_t max_small_malloced = 16 << 20;
+    /// While small blocks take up less than this, they may be given the room of freed large blocks.
+    std::int64_t max_small_malloced = 16 << 20;
+};
+inline allocator_settings allocator;
 
 inline block_header header_of(const void* payload)
 {

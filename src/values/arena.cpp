@@ -34,7 +34,12 @@ constexpr std::intptr_t alignment = 2 * mebibyte;
 /// Below this the host maps nothing.
 constexpr std::intptr_t lowest_address = mebibyte;
 
-std::span<std::byte> reserved;
+/// Once made, the reservation lasts as long as the process. A reset of the values starts the heap afresh inside it and
+/// leaves it mapped: the addresses that records hold must stay within reach, which a new reservation need not be.
+struct arena_reservation {
+    std::span<std::byte> reserved;
+};
+arena_reservation arena_mapping;
 
 std::uintptr_t align_up(std::uintptr_t address, std::uintptr_t boundary)
 {
@@ -83,7 +88,7 @@ std::byte* map_within_reach(std::size_t bytes)
 
 bool reserve_arena(std::size_t bytes)
 {
-    if (!reserved.empty())
+    if (!arena_mapping.reserved.empty())
         return true;
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     bytes = std::clamp<std::size_t>(align_up(bytes, page), page, largest_arena);
@@ -94,15 +99,15 @@ bool reserve_arena(std::size_t bytes)
     // The leak checker is to look for pointers in the blocks, as it does in the statics.
     __lsan_register_root_region(start, bytes);
 #endif
-    reserved = {start, bytes};
+    arena_mapping.reserved = {start, bytes};
     return true;
 }
 
 std::span<std::byte> arena()
 {
-    if (reserved.empty())
+    if (arena_mapping.reserved.empty())
         reserve_arena(largest_arena);
-    return reserved;
+    return arena_mapping.reserved;
 }
 
 } // namespace corvane

@@ -17,7 +17,7 @@ void charge_items(wizlist_entry* owner, int count)
 
 void account_for_items(const array& items, int count)
 {
-    array_memory = wrapping_add(array_memory, count * static_cast<int>(sizeof(svalue)));
+    arrays.memory = wrapping_add(arrays.memory, count * static_cast<int>(sizeof(svalue)));
     charge_items(items.owner, count);
 }
 
@@ -42,7 +42,7 @@ array& allocate(std::int64_t size)
         raise_runtime_error("Illegal array size: %d.\n", static_cast<int>(size));
 
     auto& items = *static_cast<array*>(allocate_block_or_raise(sizeof(array) + size * sizeof(svalue)));
-    items = {static_cast<std::int16_t>(size), 1, current_object ? current_object->uid : nullptr};
+    items = {static_cast<std::int16_t>(size), 1, this_job.current_object ? this_job.current_object->uid : nullptr};
     std::fill(items.begin(), items.end(), int_value(0));
     enter_array_in_accounts(items);
     return items;
@@ -50,8 +50,8 @@ array& allocate(std::int64_t size)
 
 void discard_array_block(array& items)
 {
-    --array_count;
-    array_memory = wrapping_subtract(array_memory, sizeof(array));
+    --arrays.count;
+    arrays.memory = wrapping_subtract(arrays.memory, sizeof(array));
     account_for_items(items, -items.size);
     free_block(&items);
 }
@@ -111,14 +111,14 @@ void charge_array_to(array& items, wizlist_entry* owner)
 
 void clear_array_totals()
 {
-    array_count = 0;
-    array_memory = 0;
+    arrays.count = 0;
+    arrays.memory = 0;
 }
 
 void enter_array_in_accounts(const array& items)
 {
-    ++array_count;
-    array_memory = wrapping_add(array_memory, sizeof(array));
+    ++arrays.count;
+    arrays.memory = wrapping_add(arrays.memory, sizeof(array));
     account_for_items(items, items.size);
 }
 

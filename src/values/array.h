@@ -27,12 +27,18 @@ struct array {
 
 static_assert(sizeof(array) == 8);
 
-/// Never freed: its count is stuck from the start.
-inline array empty_array{0, array::stuck_count, {}};
+/// What every empty array is. Never freed: its count is stuck from the start.
+inline constexpr array empty_array_contents{0, array::stuck_count, {}};
+
+/// It never changes, but the heap points at it: reset_values_state() gives it its contents again, where it is.
+inline array empty_array = empty_array_contents;
 
 /// The arrays alive, and the bytes of their headers and items.
-inline std::int32_t array_count = 0;
-inline std::int32_t array_memory = 0;
+struct array_totals {
+    std::int32_t count = 0;
+    std::int32_t memory = 0;
+};
+inline array_totals arrays;
 
 /// A new array of `size` zeros with one reference. Raises on an illegal size, and when memory is short.
 [[nodiscard]] array& allocate(std::int64_t size);

@@ -18,7 +18,7 @@ std::uint32_t address_of(const heap_block* block)
 
 bool is_inside_heap(const heap_block* block)
 {
-    return block && block < heap_end - 1;
+    return block && block < heap.end - 1;
 }
 
 bool is_garbage(const heap_block& block)
@@ -36,15 +36,15 @@ void for_each_small_block(small_chunk& chunk, Visit visit)
 void sweep_large_blocks()
 {
     std::uint32_t freed = 0;
-    for (heap_block* block = heap_start; is_inside_heap(block); block = block->above()) {
+    for (heap_block* block = heap.start; is_inside_heap(block); block = block->above()) {
         if (!block->has(in_use_bit) || !is_garbage(*block))
             continue;
-        write_block_bytes(gcollect_outfd, block->payload());
+        write_block_bytes(block_marks.gcollect_outfd, block->payload());
         block = &free_large_block(*block);
         ++freed;
     }
     if (freed > 0)
-        write_format(gcollect_outfd, "%d large blocks freed\n", {freed});
+        write_format(block_marks.gcollect_outfd, "%d large blocks freed\n", {freed});
 }
 
 void sweep_small_blocks()
@@ -55,23 +55,23 @@ void sweep_small_blocks()
         for_each_small_block(*chunk, [&](heap_block& block) {
             if (!is_garbage(block))
                 return;
-            write_format(gcollect_outfd, "small block 0x%x\n", {address_of(&block)});
-            write_block_bytes(gcollect_outfd, block.payload());
+            write_format(block_marks.gcollect_outfd, "small block 0x%x\n", {address_of(&block)});
+            write_block_bytes(block_marks.gcollect_outfd, block.payload());
             block.set(gc_mark_bit);
             free_block(block.payload());
             ++freed;
         });
     }
     if (freed > 0)
-        write_format(gcollect_outfd, "%d small blocks freed\n", {freed});
+        write_format(block_marks.gcollect_outfd, "%d small blocks freed\n", {freed});
 }
 
 } // namespace
 
 void gc_clear_block_marks()
 {
-    for (heap_block* block = heap_start; is_inside_heap(block); block = block->above()) {
-        if (block->words() == 0 || block->above() >= heap_end)
+    for (heap_block* block = heap.start; is_inside_heap(block); block = block->above()) {
+        if (block->words() == 0 || block->above() >= heap.end)
             fatal_error("The block at 0x%x runs past the end of the heap\n", address_of(block));
         block->clear(gc_mark_bit);
     }
@@ -81,7 +81,7 @@ void gc_clear_block_marks()
     }
     // What is allocated during the collection must be born marked.
     mark_free_small_blocks(true);
-    small_block_marks_overwritten = true;
+    block_marks.small_marks_overwritten = true;
 }
 
 void gc_free_unmarked_blocks()

@@ -8,11 +8,14 @@
 
 namespace corvane {
 
-/// Where a collection reports what it frees.
-inline int gcollect_outfd = 2;
+struct block_marking {
+    /// Where a collection reports what it frees. Whoever sets it keeps the descriptor: a reset does not close it.
+    int gcollect_outfd = 2;
 
-/// The marks say nothing about age: there has been no walk yet, or a collection since. Its reader clears it.
-inline bool small_block_marks_overwritten = true;
+    /// The marks say nothing about age: there has been no walk yet, or a collection since. Its reader clears it.
+    bool small_marks_overwritten = true;
+};
+inline block_marking block_marks;
 
 void gc_clear_block_marks();
 

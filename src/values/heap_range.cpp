@@ -1,14 +1,12 @@
 #include "values/heap_range.h"
 
 #include "values/arena.h"
+#include "values/poison.h"
 
 #include <algorithm>
 
 namespace corvane {
 namespace {
-
-/// The areas are cut from the arena's start onward.
-std::size_t arena_used = 0;
 
 /// Makes [start, end) one block in use that the collector leaves alone; a sentinel when it is empty.
 heap_block* lay_block(heap_block* start, const heap_block* end, block_header below = prev_in_use_bit)
@@ -36,7 +34,7 @@ heap_block* start_gap_at(heap_block* last_word, heap_block* next)
 
 heap_block* gap_around(const heap_block* address)
 {
-    heap_block* block = heap_start;
+    heap_block* block = heap.start;
     while (block->above() <= address)
         block = block->above();
     return block;
@@ -49,16 +47,16 @@ heap_block* place_area(heap_block* area, heap_block* area_end)
     heap_block* end = last_word;
     area->header = prev_in_use_bit;
 
-    if (!heap_start || area >= heap_end) {
-        if (heap_start)
-            start = end_gap_at(heap_end - 1, area);
+    if (!heap.start || area >= heap.end) {
+        if (heap.start)
+            start = end_gap_at(heap.end - 1, area);
         else
-            heap_start = area;
+            heap.start = area;
         lay_block(last_word, last_word);
-        heap_end = area_end;
-    } else if (area < heap_start) {
-        end = start_gap_at(last_word, heap_start);
-        heap_start = area;
+        heap.end = area_end;
+    } else if (area < heap.start) {
+        end = start_gap_at(last_word, heap.start);
+        heap.start = area;
     } else {
         heap_block* const gap = gap_around(area);
         end = start_gap_at(last_word, gap->above());
@@ -72,25 +70,33 @@ heap_block* place_area(heap_block* area, heap_block* area_end)
 void* cut_area_from_arena(std::size_t bytes)
 {
     const std::span<std::byte> whole = arena();
-    if (bytes > whole.size() - arena_used)
+    if (bytes > whole.size() - heap.arena_used)
         return nullptr;
-    arena_used += bytes;
-    return whole.data() + arena_used - bytes;
+    heap.arena_used += bytes;
+    return whole.data() + heap.arena_used - bytes;
+}
+
+void reset_heap_range()
+{
+    // The new heap lays its headers wherever the old one had free payloads, which the sanitizer must no longer guard.
+    if (heap.start)
+        unpoison(heap.start, static_cast<std::size_t>(heap.end - heap.start) * word_size);
+    heap = {};
 }
 
 heap_block* grow_heap(std::uint32_t needed, std::uint32_t wanted)
 {
     // Every area has one word more than its block, for the sentinel or a gap's header.
-    const std::int64_t ceiling = std::clamp<std::int64_t>(max_malloced, 0, largest_arena);
-    const std::int64_t words_left = (ceiling - heap_areas.bytes) / std::int64_t{word_size} - 1;
+    const std::int64_t ceiling = std::clamp<std::int64_t>(allocator.max_malloced, 0, largest_arena);
+    const std::int64_t words_left = (ceiling - heap.areas.bytes) / std::int64_t{word_size} - 1;
     if (words_left < needed)
         return nullptr;
 
     const auto area_words = static_cast<std::uint32_t>(std::min<std::int64_t>(wanted, words_left) + 1);
-    auto* const area = static_cast<heap_block*>(source_of_areas(area_words * word_size));
+    auto* const area = static_cast<heap_block*>(heap.source_of_areas(area_words * word_size));
     if (!area)
         return nullptr;
-    heap_areas.add(area_words * word_size);
+    heap.areas.add(area_words * word_size);
     return place_area(area, area + area_words);
 }
 

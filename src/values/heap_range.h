@@ -16,13 +16,23 @@ using area_source = void* (*)(std::size_t bytes);
 /// Hands out the arena from front to back.
 void* cut_area_from_arena(std::size_t bytes);
 
-inline area_source source_of_areas = cut_area_from_arena;
+/// The range and where its areas come from.
+struct heap_range {
+    area_source source_of_areas = cut_area_from_arena;
 
-/// Both null before the first area.
-inline heap_block* heap_start = nullptr;
-inline heap_block* heap_end = nullptr;
+    /// Both null before the first area.
+    heap_block* start = nullptr;
+    heap_block* end = nullptr;
 
-inline block_tally heap_areas;
+    block_tally areas;
+
+    /// The areas are cut from the arena's start onward.
+    std::size_t arena_used = 0;
+};
+inline heap_range heap;
+
+/// Forgets every area and block: the heap starts again at the arena's start, which keeps its mapping.
+void reset_heap_range();
 
 /// Adds an area to the range: `wanted` words, or as many as max_malloced leaves, provided those are `needed` or more.
 /// Returns it as one block in use (a word or two larger where it touches other areas), or null.

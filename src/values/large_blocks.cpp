@@ -37,21 +37,21 @@ void mark_as_free(heap_block& block, std::uint32_t words)
     boundary_tag_below(&block + words).set(static_cast<std::int32_t>(words));
     block.header = words | prev_in_use_bit;
     block.above()->clear(prev_in_use_bit);
-    large_blocks_free.add(block.bytes());
+    large_blocks.free.add(block.bytes());
 }
 
 void list_as_free(heap_block& block, std::uint32_t words)
 {
     mark_as_free(block, words);
     if (is_in_tree(words))
-        large_free_tree.insert(node_of(block), static_cast<std::int32_t>(words));
+        large_blocks.tree.insert(node_of(block), static_cast<std::int32_t>(words));
 }
 
 void unlist(heap_block& block)
 {
-    large_blocks_free.remove(block.bytes());
+    large_blocks.free.remove(block.bytes());
     if (is_in_tree(block.words()))
-        large_free_tree.remove(node_of(block));
+        large_blocks.tree.remove(node_of(block));
 }
 
 /// Lets the free block `replacement` of `words` words, which overlaps `old`, take its place in the tree, if it can.
@@ -59,11 +59,11 @@ void unlist(heap_block& block)
 bool hand_over_place(heap_block& old, heap_block& replacement, std::uint32_t words)
 {
     if (!is_in_tree(old.words()) || !is_in_tree(words) ||
-        !large_free_tree.replace(node_of(old), node_of(replacement), static_cast<std::int32_t>(words))) {
+        !large_blocks.tree.replace(node_of(old), node_of(replacement), static_cast<std::int32_t>(words))) {
         unlist(old);
         return false;
     }
-    large_blocks_free.remove(old.bytes());
+    large_blocks.free.remove(old.bytes());
     return true;
 }
 
@@ -114,13 +114,13 @@ heap_block* take(heap_block& block, std::uint32_t words)
         list_as_free(above, rest);
     else
         above.set(prev_in_use_bit);
-    large_blocks_in_use.add(block.bytes());
+    large_blocks.in_use.add(block.bytes());
     return &block;
 }
 
 heap_block* find_free_block(std::uint32_t words)
 {
-    free_node* const node = large_free_tree.find_at_least(static_cast<std::int32_t>(words));
+    free_node* const node = large_blocks.tree.find_at_least(static_cast<std::int32_t>(words));
     return node ? &heap_block::of(node) : nullptr;
 }
 
@@ -161,7 +161,7 @@ heap_block* allocate_chunk(std::uint32_t chunk_bytes_so_far)
 {
     do {
         heap_block* room = new_free_block(chunk_words, chunk_words);
-        if (!room && chunk_bytes_so_far < max_small_malloced)
+        if (!room && chunk_bytes_so_far < allocator.max_small_malloced)
             room = find_room(chunk_words);
         if (room)
             return take(*room, chunk_words);
@@ -173,7 +173,7 @@ heap_block& free_large_block(heap_block& block)
 {
     assert(block.has(in_use_bit) && "block freed twice");
     block.clear(in_use_bit);
-    large_blocks_in_use.remove(block.bytes());
+    large_blocks.in_use.remove(block.bytes());
     return merge_into_free_space(block);
 }
 

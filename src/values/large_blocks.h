@@ -17,9 +17,13 @@ inline constexpr std::uint32_t chunk_words = 8192;
 /// A free block below this size is a crumb.
 inline constexpr std::uint32_t smallest_tree_words = 9;
 
-inline free_tree large_free_tree;
-inline block_tally large_blocks_in_use;
-inline block_tally large_blocks_free;
+/// The large blocks: the free ones in their tree, and the tallies. reset_values_state() gives it its first value again.
+struct large_block_pool {
+    free_tree tree;
+    block_tally in_use;
+    block_tally free;
+};
+inline large_block_pool large_blocks;
 
 /// Null when memory is short, after the reserves that may be spent have been.
 heap_block* allocate_large_block(std::size_t bytes);

@@ -169,6 +169,11 @@ void assign_to_part(svalue& part, const svalue& value)
         remember_whole(record);
 }
 
+void reset_plain_lvalue()
+{
+    plain_part = {};
+}
+
 void release_lvalue_record(svalue& record)
 {
     release_value(record_of(record).whole);

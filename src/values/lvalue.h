@@ -58,4 +58,7 @@ void assign_to_part(svalue& part, const svalue& value);
 /// Releases what a protected lvalue keeps alive and frees its record.
 void release_lvalue_record(svalue& record);
 
+/// Forgets the record that serves the plain lvalues to characters and ranges, which keeps its address.
+void reset_plain_lvalue();
+
 } // namespace corvane

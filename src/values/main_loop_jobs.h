@@ -3,16 +3,20 @@
 
 namespace corvane {
 
-/// Set together with the flag of any job, so that an ordinary turn tests only this one.
-inline bool extra_jobs_pending = false;
+/// The flags of the jobs that wait. reset_values_state() gives them their first value again.
+struct job_flags {
+    /// Set together with the flag of any job, so that an ordinary turn tests only this one.
+    bool extra_pending = false;
 
-/// The main loop clears it after the collection.
-inline bool gc_requested = false;
+    /// The main loop clears it after the collection.
+    bool gc_requested = false;
+};
+inline job_flags main_loop_jobs;
 
 inline void request_garbage_collection()
 {
-    gc_requested = true;
-    extra_jobs_pending = true;
+    main_loop_jobs.gc_requested = true;
+    main_loop_jobs.extra_pending = true;
 }
 
 } // namespace corvane

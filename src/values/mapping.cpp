@@ -12,7 +12,6 @@
 #include "values/wrapping.h"
 
 #include <algorithm>
-#include <deque>
 #include <limits>
 
 namespace corvane {
@@ -262,8 +261,6 @@ namespace {
 constexpr std::size_t bytes_per_mapping = sizeof(mapping) + sizeof(sorted_part) + 2 * sizeof(block_header);
 static_assert(bytes_per_mapping == 36);
 
-std::int32_t all_mapping_bytes = 0;
-
 /// Hash parts are not charged: they do not last.
 std::int32_t charge_of(const mapping& entries)
 {
@@ -273,7 +270,7 @@ std::int32_t charge_of(const mapping& entries)
 void charge_owner(const mapping& entries, std::int32_t bytes)
 {
     entries.owner->mapping_bytes = wrapping_add(entries.owner->mapping_bytes, bytes);
-    all_mapping_bytes = wrapping_add(all_mapping_bytes, bytes);
+    all_mappings.bytes = wrapping_add(all_mappings.bytes, bytes);
 }
 
 /// Most keys can be looked for as they are.
@@ -318,7 +315,7 @@ void remove_sorted_slot(mapping& entries, int slot)
 
 std::int32_t sum_mapping_memory()
 {
-    return all_mapping_bytes;
+    return all_mappings.bytes;
 }
 
 void charge_mapping_to(mapping& entries, wizlist_entry& owner)
@@ -330,19 +327,19 @@ void charge_mapping_to(mapping& entries, wizlist_entry& owner)
 
 void clear_mapping_totals()
 {
-    mapping_count = 0;
-    all_mapping_bytes = 0;
+    all_mappings.count = 0;
+    all_mappings.bytes = 0;
 }
 
 void enter_mapping_in_accounts(const mapping& entries)
 {
-    ++mapping_count;
+    ++all_mappings.count;
     charge_owner(entries, charge_of(entries));
 }
 
 mapping& allocate_mapping(int size, int width)
 {
-    wizlist_entry* const user = current_object ? current_object->uid.get() : nullptr;
+    wizlist_entry* const user = this_job.current_object ? this_job.current_object->uid.get() : nullptr;
     auto& entries = *static_cast<mapping*>(allocate_block_or_raise(sizeof(mapping)));
     entries = {1, nullptr, &empty_sorted_part, user ? user : &default_wizlist_entry, width};
     enter_mapping_in_accounts(entries);
@@ -355,7 +352,7 @@ mapping& allocate_mapping(int size, int width)
 
 void free_mapping(mapping& entries)
 {
-    --mapping_count;
+    --all_mappings.count;
     charge_owner(entries, -charge_of(entries));
     free_hash_part(entries);
     release_sorted_keys(*entries.sorted_part);
@@ -490,9 +487,6 @@ bool mapping_cursor::advance()
 
 namespace {
 
-ptr32<mapping> oldest_dirty;
-ptr32<mapping> newest_dirty;
-
 std::vector<ranked_entry> all_entries_in_order(mapping& entries)
 {
     auto ordered = live_sorted_entries(*entries.sorted_part, entries.num_values);
@@ -522,10 +516,11 @@ bool move_into_sorted_part(mapping& entries)
 
 void link_at_tail(mapping& entries)
 {
-    entries.hash_part->previous_dirty = newest_dirty;
-    (newest_dirty ? newest_dirty->hash_part->next_dirty : oldest_dirty) = &entries;
-    newest_dirty = &entries;
-    ++dirty_mapping_count;
+    entries.hash_part->previous_dirty = all_mappings.newest_dirty;
+    (all_mappings.newest_dirty ? all_mappings.newest_dirty->hash_part->next_dirty : all_mappings.oldest_dirty) =
+        &entries;
+    all_mappings.newest_dirty = &entries;
+    ++all_mappings.dirty_count;
 }
 
 /// False when the mapping must wait: there is no room for its new sorted part, or a walk holds it. It then goes to
@@ -550,45 +545,45 @@ bool compact(mapping& entries)
 void merge_dirty_hash_parts(int count)
 {
     // Saving memory is not worth the last reserves, and failing to is nobody's error.
-    const scoped_value modest{allocation_privilege, memory_privilege::user};
-    const scoped_value keep_flag{memory_exhausted, memory_exhausted};
+    const scoped_value modest{memory.privilege, memory_privilege::user};
+    const scoped_value keep_flag{memory.exhausted, memory.exhausted};
 
     // Those that must wait are tried once a pass, and alone they ask for no further pass.
     int waiting = 0;
-    for (; count > 0 && dirty_mapping_count > waiting; --count) {
-        if (!compact(*oldest_dirty))
+    for (; count > 0 && all_mappings.dirty_count > waiting; --count) {
+        if (!compact(*all_mappings.oldest_dirty))
             ++waiting;
     }
-    if (dirty_mapping_count > waiting)
-        extra_jobs_pending = true;
+    if (all_mappings.dirty_count > waiting)
+        main_loop_jobs.extra_pending = true;
 }
 
 void append_dirty_mapping(mapping& entries)
 {
     link_at_tail(entries);
-    extra_jobs_pending = true;
+    main_loop_jobs.extra_pending = true;
 }
 
 void unlink_dirty_mapping(mapping& entries)
 {
     const ptr32<mapping> previous = std::exchange(entries.hash_part->previous_dirty, nullptr);
-    if (!previous && oldest_dirty.get() != &entries)
+    if (!previous && all_mappings.oldest_dirty.get() != &entries)
         return;
     const ptr32<mapping> next = std::exchange(entries.hash_part->next_dirty, nullptr);
-    (previous ? previous->hash_part->next_dirty : oldest_dirty) = next;
-    (next ? next->hash_part->previous_dirty : newest_dirty) = previous;
-    --dirty_mapping_count;
+    (previous ? previous->hash_part->next_dirty : all_mappings.oldest_dirty) = next;
+    (next ? next->hash_part->previous_dirty : all_mappings.newest_dirty) = previous;
+    --all_mappings.dirty_count;
 }
 
 void check_dirty_mapping_list()
 {
     int length = 0;
     const mapping* previous = nullptr;
-    for (const mapping* entries = oldest_dirty; entries && length <= dirty_mapping_count; ++length) {
+    for (const mapping* entries = all_mappings.oldest_dirty; entries && length <= all_mappings.dirty_count; ++length) {
         CHECK(entries->hash_part && entries->hash_part->previous_dirty.get() == previous);
         previous = std::exchange(entries, entries->hash_part->next_dirty);
     }
-    CHECK(length == dirty_mapping_count && newest_dirty.get() == previous);
+    CHECK(length == all_mappings.dirty_count && all_mappings.newest_dirty.get() == previous);
 }
 
 // The walk snapshot.
@@ -623,9 +618,6 @@ mapping_snapshot::~mapping_snapshot()
 
 namespace {
 
-/// The dead keys of this collection and their values. The collector may come back to them, so they must not move.
-std::deque<svalue> dead_entries;
-
 /// Counting such a key would change it, and so take it out of its place in the order.
 bool is_dead_key(const svalue& key)
 {
@@ -637,7 +629,7 @@ bool is_dead_key(const svalue& key)
 
 void set_aside(svalue value)
 {
-    gc_count_values({&dead_entries.emplace_back(value), 1});
+    gc_count_values({&all_mappings.dead_entries.emplace_back(value), 1});
 }
 
 void mark_parts(mapping& entries)
@@ -733,9 +725,9 @@ void gc_count_mapping(mapping& entries)
 
 void gc_purge_dead_mapping_keys()
 {
-    for (const svalue& value : dead_entries)
+    for (const svalue& value : all_mappings.dead_entries)
         release_value(value);
-    dead_entries.clear();
+    all_mappings.dead_entries.clear();
 }
 
 } // namespace corvane

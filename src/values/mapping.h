@@ -20,6 +20,8 @@
 #include "values/svalue.h"
 #include "values/wizlist_entry.h"
 
+#include <deque>
+
 namespace corvane {
 
 struct hash_entry;
@@ -36,8 +38,24 @@ struct mapping {
 
 static_assert(sizeof(mapping) == 20);
 
-/// The mappings alive.
-inline std::int32_t mapping_count = 0;
+/// The accounts of all mappings, the list of the dirty ones, and the dead keys of a collection.
+/// reset_values_state() gives it its first value again.
+struct mapping_books {
+    /// The mappings alive.
+    std::int32_t count = 0;
+
+    /// What all owners together are charged for mappings.
+    std::int32_t bytes = 0;
+
+    /// The dirty mappings, oldest first, linked through their hash parts.
+    ptr32<mapping> oldest_dirty;
+    ptr32<mapping> newest_dirty;
+    int dirty_count = 0;
+
+    /// The dead keys of this collection and their values. The collector may come back to them, so they must not move.
+    std::deque<svalue> dead_entries;
+};
+inline mapping_books all_mappings;
 
 /// The bytes that all owners together are charged for mappings.
 std::int32_t sum_mapping_memory();
@@ -169,9 +187,7 @@ private:
 // Compaction merges hash parts into sorted parts, which are smaller. It moves values, so it runs only between two jobs,
 // when nothing points at them.
 
-inline int dirty_mapping_count = 0;
-
-/// Compacts the first `count` dirty mappings, and sets extra_jobs_pending when more are left.
+/// Compacts the first `count` dirty mappings, and sets main_loop_jobs.extra_pending when more are left.
 /// A mapping for whose new sorted part there is no room works on with its hash part, and waits at the end of the list
 /// for a later pass.
 void merge_dirty_hash_parts(int count);
@@ -181,7 +197,7 @@ inline void merge_some_dirty_hash_parts()
 {
     constexpr int least_backlog = 80;
     constexpr int turns_per_list = 32;
-    merge_dirty_hash_parts((dirty_mapping_count + least_backlog) / turns_per_list);
+    merge_dirty_hash_parts((all_mappings.dirty_count + least_backlog) / turns_per_list);
 }
 
 /// Walks the list, and fails a check if its links or its length are not what they should be.

@@ -108,7 +108,8 @@ struct sorted_part {
 
 static_assert(sizeof(sorted_part) == 8);
 
-/// The sorted part of every mapping that has no sorted keys.
+/// The sorted part of every mapping that has no sorted keys. It never changes, but the heap points at it:
+/// reset_values_state() gives it its contents again, where it is.
 inline sorted_part empty_sorted_part{};
 
 /// The slot of a stored key, unless it is absent or deleted.

@@ -18,9 +18,9 @@ void print_row(const char* title, block_tally tally, const char* ending)
 void print_memory_statistics()
 {
     // Printing may run VXC code, which allocates; the figures add up only if they are of one moment.
-    const block_tally areas = heap_areas;
-    const block_tally large = large_blocks_in_use;
-    const block_tally large_free = large_blocks_free;
+    const block_tally areas = heap.areas;
+    const block_tally large = large_blocks.in_use;
+    const block_tally large_free = large_blocks.free;
     const small_block_statistics small = count_small_blocks();
 
     add_message("Type                   Count      Space (bytes)\n");

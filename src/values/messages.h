@@ -15,7 +15,10 @@ void add_message_text(std::string_view text);
 /// Appends to "debug.log" and flushes it.
 [[gnu::format(printf, 1, 2)]] void write_debug_log(const char* format, ...);
 
-/// How often the option -d was given.
-inline int debug_level = 0;
+struct debug_settings {
+    /// How often the option -d was given.
+    int level = 0;
+};
+inline debug_settings debugging;
 
 } // namespace corvane

@@ -66,8 +66,11 @@ struct object {
 
 static_assert(sizeof(object) + sizeof(svalue) == 92, "the reports count an object with its first variable");
 
-/// What this_object() answers; null between jobs.
-inline object* current_object = nullptr;
+struct job_objects {
+    /// What this_object() answers; null between jobs.
+    object* current_object = nullptr;
+};
+inline job_objects this_job;
 
 /// Frees an object whose last reference has gone. Defined by world/.
 void release_object_record(object& ob);

@@ -16,12 +16,16 @@ namespace {
 
 constexpr int max_release_depth = 64;
 
-int release_depth = 0;
-std::vector<svalue> postponed_containers;
+/// How deep the releases nest on the C++ stack, and the containers whose release waits for it to unwind.
+struct release_queue {
+    int depth = 0;
+    std::vector<svalue> postponed_containers;
+};
+release_queue releases;
 
 void free_container(svalue container)
 {
-    ++release_depth;
+    ++releases.depth;
     if (container.type == T_CLOSURE) {
         release_closure_value(container);
     } else if (container.type == T_MAPPING) {
@@ -31,19 +35,19 @@ void free_container(svalue container)
         release_values(container.as_array().items());
         discard_array_block(container.as_array());
     }
-    --release_depth;
+    --releases.depth;
 }
 
 [[gnu::noinline]] void release_last_reference(svalue container)
 {
-    if (release_depth == max_release_depth) {
-        postponed_containers.push_back(container);
+    if (releases.depth == max_release_depth) {
+        releases.postponed_containers.push_back(container);
         return;
     }
     free_container(container);
-    while (release_depth == 0 && !postponed_containers.empty()) {
-        const svalue postponed = postponed_containers.back();
-        postponed_containers.pop_back();
+    while (releases.depth == 0 && !releases.postponed_containers.empty()) {
+        const svalue postponed = releases.postponed_containers.back();
+        releases.postponed_containers.pop_back();
         free_container(postponed);
     }
 }
@@ -99,6 +103,11 @@ void release_counted_value(svalue value)
     default:
         break;
     }
+}
+
+void reset_release_queue()
+{
+    releases = {};
 }
 
 void release_values(std::span<const svalue> values)

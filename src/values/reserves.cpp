@@ -19,11 +19,9 @@ constexpr int status_out_of_memory_while_ending = 3;
 constexpr int minutes_without_vital_reserve = 1;
 constexpr int minutes_without_user_reserve = 6;
 
-bool ending_for_want_of_memory = false;
-
 bool spend(memory_reserve& reserve, memory_privilege needed, const char* name)
 {
-    if (allocation_privilege < needed || !reserve.block)
+    if (memory.privilege < needed || !reserve.block)
         return false;
     free_block(std::exchange(reserve.block, nullptr));
     write_format(STDERR_FILENO, "Temporary out of MEMORY. Freeing %s reserve.\n", {name});
@@ -32,7 +30,7 @@ bool spend(memory_reserve& reserve, memory_privilege needed, const char* name)
 
 [[noreturn]] void end_for_want_of_memory()
 {
-    ending_for_want_of_memory = true;
+    memory.ending_for_want_of_memory = true;
     write_text(STDERR_FILENO, "Totally out of MEMORY.\n");
     print_call_trace();
     std::exit(status_out_of_memory);
@@ -44,7 +42,7 @@ bool fill(memory_reserve& reserve)
     if (reserve.size <= 0 || reserve.block)
         return true;
     // A missing reserve fails nobody's work, so it must not make the master's answers look like a shortage.
-    const scoped_value keep_flag{memory_exhausted, memory_exhausted};
+    const scoped_value keep_flag{memory.exhausted, memory.exhausted};
     reserve.block = allocate_block(static_cast<std::size_t>(reserve.size));
     return reserve.block != nullptr;
 }
@@ -53,23 +51,23 @@ bool fill(memory_reserve& reserve)
 
 void allocate_memory_reserves()
 {
-    fill(system_reserve);
-    fill(master_reserve);
-    fill(user_reserve);
+    fill(memory.system_reserve);
+    fill(memory.master_reserve);
+    fill(memory.user_reserve);
 }
 
 void refill_memory_reserves()
 {
-    allocation_privilege = memory_privilege::user;
-    if (!fill(system_reserve) || !fill(master_reserve))
-        slow_shutdown_minutes = minutes_without_vital_reserve;
-    else if (!fill(user_reserve))
-        slow_shutdown_minutes = minutes_without_user_reserve;
+    memory.privilege = memory_privilege::user;
+    if (!fill(memory.system_reserve) || !fill(memory.master_reserve))
+        memory.slow_shutdown_minutes = minutes_without_vital_reserve;
+    else if (!fill(memory.user_reserve))
+        memory.slow_shutdown_minutes = minutes_without_user_reserve;
 }
 
 void gc_mark_memory_reserves()
 {
-    for (const memory_reserve& reserve : {user_reserve, master_reserve, system_reserve}) {
+    for (const memory_reserve& reserve : {memory.user_reserve, memory.master_reserve, memory.system_reserve}) {
         if (reserve.block)
             gc_mark_block(reserve.block);
     }
@@ -77,18 +75,18 @@ void gc_mark_memory_reserves()
 
 bool give_up_a_reserve()
 {
-    if (ending_for_want_of_memory)
+    if (memory.ending_for_want_of_memory)
         std::exit(status_out_of_memory_while_ending);
     request_garbage_collection();
 
-    if (spend(user_reserve, memory_privilege::user, "user") ||
-        spend(master_reserve, memory_privilege::master, "master") ||
-        spend(system_reserve, memory_privilege::system, "system"))
+    if (spend(memory.user_reserve, memory_privilege::user, "user") ||
+        spend(memory.master_reserve, memory_privilege::master, "master") ||
+        spend(memory.system_reserve, memory_privilege::system, "system"))
         return true;
 
-    if (allocation_privilege == memory_privilege::system)
+    if (memory.privilege == memory_privilege::system)
         end_for_want_of_memory();
-    memory_exhausted = true;
+    memory.exhausted = true;
     return false;
 }
 

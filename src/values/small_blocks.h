@@ -40,4 +40,7 @@ std::uint32_t for_each_free_small_block(void (*visit)(heap_block& block, std::ui
 /// Sets or clears gc_mark_bit in every free small block, which is the only way to tell them apart in a walk.
 void mark_free_small_blocks(bool marked);
 
+/// Forgets every chunk and list, as at program start.
+void reset_small_blocks();
+
 } // namespace corvane

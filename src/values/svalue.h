@@ -172,6 +172,9 @@ inline void release_value(svalue value)
 
 void release_values(std::span<const svalue> values);
 
+/// Forgets the containers whose release was put off, as at program start.
+void reset_release_queue();
+
 /// Moves a value out of its slot, which becomes 0. The reference passes to the caller.
 [[nodiscard]] inline svalue take_value(svalue& slot)
 {

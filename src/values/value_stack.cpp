@@ -13,7 +13,7 @@ void raise_stack_overflow()
 
 void reserve_stack(std::size_t count)
 {
-    const std::size_t in_use = value_sp - value_stack;
+    const std::size_t in_use = value_stack_top.sp - value_stack;
     if (count > max_code_size || in_use + count > max_code_size)
         raise_stack_overflow();
 }
@@ -35,7 +35,7 @@ void push_extra_args(std::span<svalue> values)
 
 void clear_stack_refs_to_object(const object& ob)
 {
-    for (svalue* slot = value_sp; slot > value_stack; --slot) {
+    for (svalue* slot = value_stack_top.sp; slot > value_stack; --slot) {
         if (slot->type == T_OBJECT && &slot->as_object() == &ob)
             release_value(take_value(*slot));
     }

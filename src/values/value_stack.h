@@ -20,11 +20,16 @@ inline constexpr int max_code_size = 0xfffff;
 /// For the handful of values that each level of efuns and applies pushes.
 inline constexpr int value_stack_slack = 0x8000;
 
-/// Slot 0 is never used: value_sp rests there when the stack is empty.
+/// Slot 0 is never used: the top rests there when the stack is empty. The slots are the stack's memory, as the arena is
+/// the heap's, and what they hold above the top is never read before it is written. So the state is the top alone,
+/// which lies apart from the slots: no store into a slot can then change it, as far as the optimiser knows.
 inline svalue value_stack[max_values_at_function_entry + max_code_size + value_stack_slack];
 
-/// The topmost value.
-inline svalue* value_sp = value_stack;
+struct value_stack_pointer {
+    /// The topmost value.
+    svalue* sp = value_stack;
+};
+inline value_stack_pointer value_stack_top;
 
 [[noreturn]] void raise_stack_overflow();
 
@@ -34,7 +39,7 @@ void reserve_stack(std::size_t count);
 /// Takes over the reference of `value`. Returns its slot.
 inline svalue& push_value(svalue value)
 {
-    return *++value_sp = value;
+    return *++value_stack_top.sp = value;
 }
 
 inline void push_integer(std::int32_t number)
@@ -77,7 +82,7 @@ void push_extra_args(std::span<svalue> values);
 /// Removes the top value and hands its reference to the caller.
 [[nodiscard]] inline svalue take_top_value()
 {
-    return *value_sp--;
+    return *value_stack_top.sp--;
 }
 
 inline void pop_value()
@@ -88,13 +93,13 @@ inline void pop_value()
 /// Releases everything above `top`.
 inline void pop_values_above(const svalue* top)
 {
-    while (value_sp > top)
+    while (value_stack_top.sp > top)
         pop_value();
 }
 
 inline void pop_n_values(int count)
 {
-    pop_values_above(value_sp - count);
+    pop_values_above(value_stack_top.sp - count);
 }
 
 /// Every value on the stack that is `ob` becomes the number 0.

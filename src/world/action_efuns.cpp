@@ -71,7 +71,8 @@ sentence_kind kind_for_flag(int flag)
 /// `verb` may be none. Takes references of its own.
 void add_action(shared_string function, shared_string verb, int flag)
 {
-    object* const definer = current_object->destructed() ? nullptr : definer_for(*current_object, function);
+    object* const definer =
+        this_job.current_object->destructed() ? nullptr : definer_for(*this_job.current_object, function);
     object* const giver = if_alive(command_giver);
     if (!definer || !giver)
         return;
@@ -99,7 +100,7 @@ void set_action_verb(std::string_view verb, sentence_kind kind)
     action->verb = share_string_or_raise(verb);
     action->kind = kind;
     action->flag = 0;
-    if (debug_level > 1)
+    if (debugging.level > 1)
         write_debug_log("--Adding verb %s to action %s\n", action->verb.c_str(), action->function.c_str());
 }
 
@@ -208,7 +209,7 @@ svalue* efun_command(svalue* sp)
 {
     const std::int32_t start_cost = wrapping_subtract(eval_cost, command_base_cost);
     const auto line = string_argument(sp, 1);
-    object& giver = argument_count() > 1 ? object_argument(sp, 2) : *current_object;
+    object& giver = argument_count() > 1 ? object_argument(sp, 2) : *this_job.current_object;
     if (!compat_mode && argument_count() > 1)
         raise_runtime_error("Too many arguments to command()\n");
     if (line.size() > max_command_length)

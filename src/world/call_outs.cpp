@@ -201,7 +201,7 @@ void make_call(call_out_entry& entry)
 void run_entry(call_out_entry& entry)
 {
     object& owner = entry.owner();
-    current_object = &owner;
+    this_job.current_object = &owner;
     command_giver = if_alive(entry.command_giver) ? entry.command_giver.get() : living_behind(owner);
     active_trace_bits = trace_flags_of(command_giver);
     trace_call_depth = 0;

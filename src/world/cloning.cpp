@@ -56,7 +56,7 @@ object& make_clone(object& blueprint)
 
 [[maybe_unused]] void inherit_creator(object& clone, const object& blueprint)
 {
-    clone.uid = clone.euid = blueprint.uid || !current_object ? blueprint.uid : current_object->uid;
+    clone.uid = clone.euid = blueprint.uid || !this_job.current_object ? blueprint.uid : this_job.current_object->uid;
 }
 
 } // namespace
@@ -64,7 +64,7 @@ object& make_clone(object& blueprint)
 object* clone_object(std::string_view name)
 {
     const command_giver_scope keep_command_giver;
-    if (!compat_mode && current_object && !current_object->euid)
+    if (!compat_mode && this_job.current_object && !this_job.current_object->euid)
         raise_runtime_error("Illegal to call clone_object() with effective user 0\n");
     object* blueprint = find_or_load_object(name);
     if (!blueprint)

@@ -139,7 +139,8 @@ private:
 
     const svalue* call(object& definer, shared_string function, std::optional<std::string_view> argument) const
     {
-        const scoped_value<object*> caller{current_object, current_object ? current_object : &definer};
+        const scoped_value<object*> caller{this_job.current_object,
+                                           this_job.current_object ? this_job.current_object : &definer};
         const command_giver_scope keep_giver;
         parser.verb = verb_.get();
         if (argument)

@@ -47,7 +47,7 @@ bool may_inspect_memory()
 
 void show_new_small_blocks()
 {
-    if (std::exchange(small_block_marks_overwritten, false)) {
+    if (std::exchange(block_marks.small_marks_overwritten, false)) {
         add_message_text("No previous call. please redo.\n");
         walk_marked_small_blocks([](const void*, std::size_t) {});
         return;

@@ -81,7 +81,7 @@ void take_out_of_world(object& ob)
 
 void complete_destruction(object& ob)
 {
-    if (debug_level > 1)
+    if (debugging.level > 1)
         write_debug_log("Destruct-2 object %s (ref %d)\n", ob.c_name(), ob.ref);
     clear_variables(ob);
     remove_all_sentences(ob);
@@ -102,7 +102,7 @@ bool remove_from_destructed_list(object& ob)
 
 void log_destruction(const object& ob)
 {
-    if (debug_level > 1)
+    if (debugging.level > 1)
         write_debug_log("Destruct object %s (ref %d)\n", ob.c_name(), ob.ref);
 }
 

@@ -63,7 +63,7 @@ void call_heart_beat(object& ob)
     if (index < 0)
         return;
     const scoped_value as_beating{heart_beats.beating, &ob};
-    current_object = &ob;
+    this_job.current_object = &ob;
     command_giver = living_behind(ob);
     active_trace_bits = trace_flags_of(command_giver);
     if (ob.uid)
@@ -96,11 +96,11 @@ void run_heart_beat_cycle()
 
     if (user_count > 0 && heart_beats.queue.count > 0)
         call_heart_beats();
-    current_object = nullptr;
+    this_job.current_object = nullptr;
     look_for_objects_to_swap();
     run_due_call_outs();
 
-    current_object = nullptr;
+    this_job.current_object = nullptr;
     command_giver = nullptr;
     active_trace_bits = 0;
     flush_all_output();

@@ -7,8 +7,8 @@ namespace corvane {
 svalue* efun_set_living_name(svalue* sp)
 {
     const auto name = string_argument(sp, 1);
-    if (!current_object->destructed())
-        set_living_name(*current_object, name);
+    if (!this_job.current_object->destructed())
+        set_living_name(*this_job.current_object, name);
     return drop_arguments(sp);
 }
 

@@ -50,7 +50,7 @@ object* compile_and_load_object(const load_request& request);
 
 void require_effective_user()
 {
-    if (!compat_mode && current_object && current_object->name && !current_object->euid)
+    if (!compat_mode && this_job.current_object && this_job.current_object->name && !this_job.current_object->euid)
         raise_runtime_error("Can't load objects when no effective user.\n");
 }
 
@@ -160,15 +160,15 @@ object& make_blueprint(std::string_view name, compile_result& compiled)
 /// The compiler made the initial values on behalf of whoever asked for the load.
 void adopt_initial_values(object& ob)
 {
-    const scoped_value as_owner{current_object, &ob};
+    const scoped_value as_owner{this_job.current_object, &ob};
     for (svalue& variable : std::span{ob.variables(), loaded_program(ob).num_vars})
         transfer_value_owner(variable, ob);
 }
 
 void create_blueprint(object& ob)
 {
-    const scoped_value as_loader{current_object,
-                                 current_object == &loading.master_placeholder ? nullptr : current_object};
+    const scoped_value as_loader{this_job.current_object,
+                                 this_job.current_object == &loading.master_placeholder ? nullptr : this_job.current_object};
     call_create_or_reset(ob, reset_kind::creation);
 }
 
@@ -185,7 +185,7 @@ object* bring_to_life(object& ob, bool wants_create)
         return nullptr;
     if (function_exists("clean_up", ob))
         ob.set(O_WILL_CLEAN_UP);
-    if (debug_level > 1)
+    if (debugging.level > 1)
         write_debug_log("--%s loaded\n", ob.c_name());
     return &ob;
 }

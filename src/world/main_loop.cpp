@@ -41,7 +41,7 @@ constexpr std::size_t line_buffer_size = 2000;
 /// None of these counts a reference, so they are dropped before destructed objects are freed.
 void forget_acting_objects()
 {
-    current_object = nullptr;
+    this_job.current_object = nullptr;
     running_object = nullptr;
     calling_object = nullptr;
     command_giver = nullptr;
@@ -50,7 +50,7 @@ void forget_acting_objects()
 
 void slow_shut_down(int minutes)
 {
-    const scoped_value privilege{allocation_privilege, memory_privilege::master};
+    const scoped_value privilege{memory.privilege, memory_privilege::master};
     push_integer(minutes);
     apply_master_ob("slow_shut_down", 1);
 }
@@ -58,23 +58,23 @@ void slow_shut_down(int minutes)
 void collect_garbage()
 {
     garbage_collection();
-    gc_requested = false;
-    if (slow_shutdown_minutes != 0)
-        slow_shut_down(std::exchange(slow_shutdown_minutes, 0));
+    main_loop_jobs.gc_requested = false;
+    if (memory.slow_shutdown_minutes != 0)
+        slow_shut_down(std::exchange(memory.slow_shutdown_minutes, 0));
 }
 
 void run_extra_jobs()
 {
-    if (gc_requested && !main_loop.shutdown_pending)
+    if (main_loop_jobs.gc_requested && !main_loop.shutdown_pending)
         collect_garbage();
 
     // The master may have asked for either while it was told of the shortage.
     if (main_loop.shutdown_pending)
         shutdown_now();
-    extra_jobs_pending = gc_requested;
+    main_loop_jobs.extra_pending = main_loop_jobs.gc_requested;
 
     merge_some_dirty_hash_parts();
-    allocation_privilege = memory_privilege::user;
+    memory.privilege = memory_privilege::user;
 }
 
 /// A line behind a "!" is a command, whatever else the user is in the middle of.
@@ -102,7 +102,7 @@ void serve_line(object& user, std::string_view line)
     // Whatever the turn has run so far, such as another user's logon, is not this user's to pay for.
     reset_eval_cost();
     count_command();
-    current_object = nullptr;
+    this_job.current_object = nullptr;
     active_user = &user;
     trace_call_depth = 0;
     dispatch_line(user, line);
@@ -135,7 +135,7 @@ void check_object_lists()
 
 void check_between_jobs()
 {
-    CHECK(value_sp == value_stack && control_sp == control_stack);
+    CHECK(value_stack_top.sp == value_stack && control_sp == control_stack);
     check_object_lists();
     check_dirty_mapping_list();
     check_call_out_list();
@@ -148,7 +148,7 @@ void run_turn()
     finish_destructed_objects();
     if (shutdown_signalled())
         shutdown();
-    if (extra_jobs_pending)
+    if (main_loop_jobs.extra_pending)
         run_extra_jobs();
 
     char line[line_buffer_size];
@@ -175,7 +175,7 @@ void run_main_loop()
 void shutdown()
 {
     main_loop.shutdown_pending = true;
-    extra_jobs_pending = true;
+    main_loop_jobs.extra_pending = true;
 }
 
 void shutdown_now()
@@ -203,7 +203,7 @@ bool run_command_as(std::string_view line, object& giver)
 
 void call_logon(object& user)
 {
-    const scoped_value as_user{current_object, &user};
+    const scoped_value as_user{this_job.current_object, &user};
     if (!apply_top_level("logon", user, 0)) {
         add_message("prog %s:\n", user.c_name());
         raise_runtime_error("Could not find logon on the player %s\n", user.c_name());

@@ -50,16 +50,16 @@ void install_master(object* successor)
 object* load_master_file()
 {
     // Whoever happens to need the master need not be allowed to load objects.
-    const bool may_load = current_object && (compat_mode || current_object->euid);
-    const scoped_value loader{current_object, may_load ? current_object : &loading.master_placeholder};
+    const bool may_load = this_job.current_object && (compat_mode || this_job.current_object->euid);
+    const scoped_value loader{this_job.current_object, may_load ? this_job.current_object : &loading.master_placeholder};
     return find_or_load_object(master_file_name);
 }
 
 void inaugurate_new_master(object& loaded)
 {
     install_master(&reference_object(loaded));
-    if (!current_object)
-        current_object = master_ob;
+    if (!this_job.current_object)
+        this_job.current_object = master_ob;
     if constexpr (!compat_mode)
         give_master_its_uid();
     push_integer(RELOADED);
@@ -104,8 +104,8 @@ void revive_master()
     while (object* const half_made = find_object(master.c_name()))
         destruct_without_master(*half_made);
     const bool intact = revive_object(master);
-    if (current_object == &loading.master_placeholder)
-        current_object = &master;
+    if (this_job.current_object == &loading.master_placeholder)
+        this_job.current_object = &master;
 
     push_integer(intact ? 1 : 0);
     apply_function("reactivate_destructed_master", master, 1);

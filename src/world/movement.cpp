@@ -123,7 +123,7 @@ void move_object(object& item, object& destination)
     if constexpr (compat_mode) {
         item.clear(O_RESET_STATE);
         destination.clear(O_RESET_STATE);
-    } else if (&item != current_object) {
+    } else if (&item != this_job.current_object) {
         raise_runtime_error("Illegal to move other object than this_object()\n");
     }
 
@@ -138,10 +138,10 @@ void move_object(object& item, object& destination)
 
 void set_commands_enabled(bool enabled)
 {
-    object& ob = *current_object;
+    object& ob = *this_job.current_object;
     if (ob.destructed())
         return;
-    if (debug_level > 1)
+    if (debugging.level > 1)
         write_debug_log("Enable commands %s (ref %d)\n", ob.c_name(), ob.ref);
 
     if (enabled) {

@@ -81,7 +81,7 @@ svalue* efun_move_object(svalue* sp)
 
 svalue* efun_environment(svalue* sp)
 {
-    const object* ob = current_object;
+    const object* ob = this_job.current_object;
     if (argument_count() > 0)
         ob = argument(sp, 1).type == T_OBJECT ? &object_argument(sp, 1) : find_object(string_argument(sp, 1));
     return replace_with_object(sp, ob ? ob->container.get() : nullptr);
@@ -110,18 +110,18 @@ svalue* efun_present(svalue* sp)
 
     if (type == T_STRING) {
         const auto text = string_argument(sp, 1);
-        return replace_with_object(sp,
-                                   place ? search_inventory(*place, text) : search_surroundings(*current_object, text));
+        return replace_with_object(sp, place ? search_inventory(*place, text)
+                                             : search_surroundings(*this_job.current_object, text));
     }
     object& ob = object_argument(sp, 1);
-    const bool is_there = place ? ob.container == place : is_inside_or_beside(ob, *current_object);
+    const bool is_there = place ? ob.container == place : is_inside_or_beside(ob, *this_job.current_object);
     return replace_with_object(sp, is_there ? &ob : nullptr);
 }
 
 svalue* efun_set_light(svalue* sp)
 {
-    propagate_light(current_object, int_argument(sp, 1));
-    const object* outermost = current_object;
+    propagate_light(this_job.current_object, int_argument(sp, 1));
+    const object* outermost = this_job.current_object;
     while (outermost->container)
         outermost = outermost->container;
     return replace_with_int(sp, outermost->total_light);

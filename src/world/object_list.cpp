@@ -157,7 +157,7 @@ void release_object_record(object& ob)
     objects.bytes -= record_size(*ob.program);
     free_prog(*ob.program, true);
 
-    if (debug_level > 1)
+    if (debugging.level > 1)
         write_debug_log("Free object %s\n", ob.c_name());
     if (lookup_object_name(ob.c_name()) == &ob)
         fatal_error("Freeing object %s but name still in name table", ob.c_name());

@@ -70,7 +70,7 @@ void set_max_malloced(std::int32_t bytes)
 {
     if (bytes == 0)
         fatal_error("0 max_malloced\n");
-    max_malloced = bytes;
+    allocator.max_malloced = bytes;
 }
 
 struct long_option {
@@ -80,8 +80,8 @@ struct long_option {
 
 constexpr long_option long_options[] = {
     {"--max_malloced", set_max_malloced},
-    {"--max_small_malloced", [](std::int32_t bytes) { max_small_malloced = bytes; }},
-    {"--gcollect_outfd", [](std::int32_t descriptor) { gcollect_outfd = descriptor; }},
+    {"--max_small_malloced", [](std::int32_t bytes) { allocator.max_small_malloced = bytes; }},
+    {"--gcollect_outfd", [](std::int32_t descriptor) { block_marks.gcollect_outfd = descriptor; }},
 };
 
 const long_option* find_long_option(std::string_view word)
@@ -122,7 +122,9 @@ void enter_mudlib(const char* directory)
 /// `text` is a size, behind a letter that says of which reserve.
 void set_reserve_size(const char* text)
 {
-    memory_reserve& reserve = *text == 's' ? system_reserve : *text == 'm' ? master_reserve : user_reserve;
+    memory_reserve& reserve = *text == 's'   ? memory.system_reserve
+                              : *text == 'm' ? memory.master_reserve
+                                             : memory.user_reserve;
     const bool has_letter = *text == 's' || *text == 'm' || *text == 'u';
     reserve.size = std::max(0, leading_number(has_letter ? text + 1 : text, any_base));
 }
@@ -196,7 +198,7 @@ void read_late_option(const char* word, word_reader& reader)
         options.compile_trace = true;
         break;
     case 'd':
-        ++debug_level;
+        ++debugging.level;
         break;
     case 'e':
         ++options.epilog_count;

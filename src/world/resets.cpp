@@ -31,7 +31,7 @@ swap_scan_schedule swap_scan;
 
 void announce(const char* action, const object& ob)
 {
-    if (debug_level > 0)
+    if (debugging.level > 0)
         std::fprintf(stderr, "%s %s\n", action, ob.c_name());
 }
 

@@ -50,7 +50,7 @@ void print_banner()
 /// All of the heap's addresses are taken now, so that a limit on the address space shows at once, and not in mid-game.
 void reserve_heap()
 {
-    const auto bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(max_malloced, 0, largest_arena));
+    const auto bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(allocator.max_malloced, 0, largest_arena));
     if (!reserve_arena(bytes)) {
         std::fprintf(stderr, "Cannot reserve the %zu bytes of --max_malloced: %s\n", bytes, std::strerror(errno));
         std::exit(EXIT_FAILURE);
@@ -78,13 +78,13 @@ void require_current_directory()
 
 void load_master()
 {
-    current_object = &loading.master_placeholder;
+    this_job.current_object = &loading.master_placeholder;
     run_start_up_load([] { master_ob = find_or_load_object(master_file_name); });
     if (!master_ob) {
         std::fprintf(stderr, "The file %s must be loadable.\n", master_file_name);
         std::exit(EXIT_FAILURE);
     }
-    current_object = &reference_object(*master_ob);
+    this_job.current_object = &reference_object(*master_ob);
 }
 
 [[maybe_unused]] wizlist_entry& ask_master_for_uid(const char* question)

@@ -46,8 +46,8 @@ std::optional<std::string> shouter_name()
         const svalue* const answer = apply_function("query_real_name", *command_giver, 0);
         if (answer && answer->type == T_STRING)
             return std::string{answer->text()};
-    } else if (current_object && current_object->uid) {
-        return std::string{current_object->uid->name.view()};
+    } else if (this_job.current_object && this_job.current_object->uid) {
+        return std::string{this_job.current_object->uid->name.view()};
     }
     return std::nullopt;
 }
@@ -83,7 +83,7 @@ bool send_catch_tell(object& ob, std::string_view text)
 bool interactive_catch_tell(object& ob, std::string_view text)
 {
     interactive& user = *ob.interactive;
-    if (!user.catch_tell_enabled || &ob == current_object)
+    if (!user.catch_tell_enabled || &ob == this_job.current_object)
         return false;
 
     active_trace_bits |= user.trace_flags;
@@ -91,7 +91,7 @@ bool interactive_catch_tell(object& ob, std::string_view text)
         return true;
 
     // A call from a shadow passes over that shadow, which may have the function itself.
-    if (!current_object || !current_object->shadow_target)
+    if (!this_job.current_object || !this_job.current_object->shadow_target)
         user.catch_tell_enabled = false;
     return false;
 }

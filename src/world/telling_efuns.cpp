@@ -82,10 +82,10 @@ std::span<svalue> exclusions_of_say(svalue* sp)
 /// Null when the current object speaks for nobody but itself.
 object* speaking_command_giver()
 {
-    if (current_object->has(O_ENABLE_COMMANDS))
-        return current_object;
-    if (current_object->shadow_target)
-        return current_object->shadow_target;
+    if (this_job.current_object->has(O_ENABLE_COMMANDS))
+        return this_job.current_object;
+    if (this_job.current_object->shadow_target)
+        return this_job.current_object->shadow_target;
     return command_giver;
 }
 
@@ -95,8 +95,8 @@ svalue* efun_write(svalue* sp)
 {
     charge_eval_cost();
     object* reader = command_giver;
-    if (!reader && current_object->shadow_target)
-        reader = current_object;
+    if (!reader && this_job.current_object->shadow_target)
+        reader = this_job.current_object;
 
     const command_giver_scope as_reader{reader ? &shadowed_object(*reader) : nullptr};
     print_value_to_command_giver(argument(sp, 1));
@@ -116,7 +116,7 @@ svalue* efun_say(svalue* sp)
     const std::span<svalue> excluded = exclusions_of_say(sp);
 
     const command_giver_scope keep_giver;
-    object* speaker = current_object;
+    object* speaker = this_job.current_object;
     if (object* const giver = speaking_command_giver()) {
         speaker = giver;
         make_command_giver(*speaker);
@@ -143,7 +143,7 @@ svalue* efun_tell_room(svalue* sp)
 
     audience listeners{argument_count() > 2 ? array_argument(sp, 3).items() : std::span<svalue>{}};
     listeners.add_inventory(*room);
-    listeners.deliver(message, command_giver ? *command_giver : *current_object);
+    listeners.deliver(message, command_giver ? *command_giver : *this_job.current_object);
     return drop_arguments(sp);
 }
 

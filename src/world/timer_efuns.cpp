@@ -29,7 +29,7 @@ svalue* efun_time(svalue* sp)
 
 svalue* efun_set_heart_beat(svalue* sp)
 {
-    return replace_with_truth(sp, set_heart_beat(*current_object, int_argument(sp, 1) != 0));
+    return replace_with_truth(sp, set_heart_beat(*this_job.current_object, int_argument(sp, 1) != 0));
 }
 
 svalue* efun_heart_beat_info(svalue* sp)
@@ -43,19 +43,20 @@ svalue* efun_call_out(svalue* sp)
     if (!can_be_called_out(function))
         raise_bad_argument(1);
     const std::int32_t delay = int_argument(sp, 2);
-    if (!current_object->destructed())
-        schedule_call_out(*current_object, function, delay, arguments_from(sp, 3));
+    if (!this_job.current_object->destructed())
+        schedule_call_out(*this_job.current_object, function, delay, arguments_from(sp, 3));
     return drop_arguments(sp);
 }
 
 svalue* efun_find_call_out(svalue* sp)
 {
-    return replace_with_int(sp, find_call_out(*current_object, string_argument(sp, 1)).value_or(no_call_out));
+    return replace_with_int(sp, find_call_out(*this_job.current_object, string_argument(sp, 1)).value_or(no_call_out));
 }
 
 svalue* efun_remove_call_out(svalue* sp)
 {
-    return replace_with_int(sp, remove_call_out(*current_object, string_argument(sp, 1)).value_or(no_call_out));
+    return replace_with_int(sp,
+                            remove_call_out(*this_job.current_object, string_argument(sp, 1)).value_or(no_call_out));
 }
 
 svalue* efun_call_out_info(svalue* sp)

@@ -53,7 +53,7 @@ void report_top_level_error(const error_report& report)
     if (report.beating_object && !lookup_object_name_counted(*report.beating_object))
         report_destroyed_object(*report.beating_object);
     if (!master_can_hear_of(report)) {
-        if (memory_exhausted)
+        if (memory.exhausted)
             tell_user_of_shortage();
         return;
     }

@@ -24,8 +24,8 @@ void assign_creator(object& ob, wizlist_entry& creator)
 {
     if constexpr (compat_mode) {
         ob.uid = ob.euid = &creator;
-    } else if (current_object && (&creator == current_object->uid || &creator == user_ids.backbone)) {
-        ob.uid = ob.euid = current_object->euid;
+    } else if (this_job.current_object && (&creator == this_job.current_object->uid || &creator == user_ids.backbone)) {
+        ob.uid = ob.euid = this_job.current_object->euid;
     } else {
         ob.uid = &creator;
         ob.euid = nullptr;

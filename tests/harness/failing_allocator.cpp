@@ -32,7 +32,7 @@ bool has_failed = false;
 bool is_to_fail()
 {
     if (has_failed)
-        return kind == failure_kind::lasting || (kind == failure_kind::shortage && memory_exhausted);
+        return kind == failure_kind::lasting || (kind == failure_kind::shortage && memory.exhausted);
     has_failed = allocations_until_failure > 0 && --allocations_until_failure == 0;
     return has_failed;
 }
@@ -43,7 +43,7 @@ void* wrapped_allocate_block(std::size_t bytes)
 {
     if (!is_to_fail())
         return real_allocate_block(bytes);
-    if (kind == failure_kind::shortage || allocation_privilege == memory_privilege::system) {
+    if (kind == failure_kind::shortage || memory.privilege == memory_privilege::system) {
         while (give_up_a_reserve()) {
         }
     }

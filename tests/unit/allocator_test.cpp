@@ -64,12 +64,12 @@ TEST(Allocator, MergesAFreedBlockWithBothNeighbours)
 TEST(Allocator, ABlockThatKeepsGrowingReusesTheAreasItLeft)
 {
     constexpr std::size_t final_size = 2 << 20;
-    const std::uint32_t before = heap_areas.bytes;
+    const std::uint32_t before = heap.areas.bytes;
     void* block = allocate_block(1);
     for (std::size_t bytes = 1; block && bytes < final_size; bytes += 10000)
         block = reallocate_block(block, bytes);
     ASSERT_NE(block, nullptr);
-    EXPECT_LT(heap_areas.bytes - before, 4 * final_size);
+    EXPECT_LT(heap.areas.bytes - before, 4 * final_size);
     free_block(block);
 }
 

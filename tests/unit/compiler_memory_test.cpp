@@ -24,7 +24,7 @@ mixed x = ({ #'g, #'counter, #'write, ([]), order_alist(({ 2, 1 }), ({ "b", "a" 
 std::uint32_t bytes_in_use()
 {
     const small_block_statistics small = count_small_blocks();
-    return large_blocks_in_use.bytes - small.chunks.bytes + small.in_use.bytes;
+    return large_blocks.in_use.bytes - small.chunks.bytes + small.in_use.bytes;
 }
 
 bool compiles(std::FILE* file)
@@ -37,7 +37,7 @@ bool compiles(std::FILE* file)
 
 TEST(CompilerMemory, EveryShortageIsACompileErrorAndLeaksNothing)
 {
-    max_malloced = 1 << 18;
+    allocator.max_malloced = 1 << 18;
     create_shared_string_table();
     prepare_lexer("master", {});
     std::FILE* const file = std::tmpfile();

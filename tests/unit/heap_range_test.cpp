@@ -44,7 +44,7 @@ void* scattered_area(std::size_t bytes)
     holes[place + bytes] = end;
 
     auto* const area = reinterpret_cast<heap_block*>(arena().data() + place);
-    ++(area < heap_start ? areas_below : area < heap_end ? areas_inside : areas_above);
+    ++(area < heap.start ? areas_below : area < heap.end ? areas_inside : areas_above);
     return area;
 }
 
@@ -70,9 +70,9 @@ void check_large_blocks()
     std::vector<std::uint32_t> tree_sized;
     bool below_is_used = true;
 
-    heap_block* block = heap_start;
+    heap_block* block = heap.start;
     for (; block->words() != 0; block = block->above()) {
-        ASSERT_LT(block->above(), heap_end);
+        ASSERT_LT(block->above(), heap.end);
         ASSERT_EQ(block->has(prev_in_use_bit), below_is_used);
         ASSERT_TRUE(below_is_used || block->has(in_use_bit)) << "two free blocks touch";
         below_is_used = block->has(in_use_bit);
@@ -85,15 +85,15 @@ void check_large_blocks()
         if (!below_is_used && block->words() >= smallest_tree_words)
             tree_sized.push_back(block->words());
     }
-    EXPECT_EQ(block, heap_end - 1);
-    EXPECT_EQ(used.count, large_blocks_in_use.count);
-    EXPECT_EQ(used.bytes, large_blocks_in_use.bytes);
-    EXPECT_EQ(free.count, large_blocks_free.count);
-    EXPECT_EQ(free.bytes, large_blocks_free.bytes);
-    EXPECT_EQ(used.bytes + free.bytes + (gaps + 1) * word_size, heap_areas.bytes);
+    EXPECT_EQ(block, heap.end - 1);
+    EXPECT_EQ(used.count, large_blocks.in_use.count);
+    EXPECT_EQ(used.bytes, large_blocks.in_use.bytes);
+    EXPECT_EQ(free.count, large_blocks.free.count);
+    EXPECT_EQ(free.bytes, large_blocks.free.bytes);
+    EXPECT_EQ(used.bytes + free.bytes + (gaps + 1) * word_size, heap.areas.bytes);
 
     std::vector<std::uint32_t> in_tree;
-    check_subtree(large_free_tree.root(), nullptr, in_tree);
+    check_subtree(large_blocks.tree.root(), nullptr, in_tree);
     std::ranges::sort(tree_sized);
     EXPECT_EQ(in_tree, tree_sized);
 }
@@ -155,7 +155,7 @@ void take_random_step(std::vector<held_block>& held, bool is_growing)
 
 TEST(HeapRange, StaysWholeThroughARandomRunAndASweep)
 {
-    source_of_areas = scattered_area;
+    heap.source_of_areas = scattered_area;
     std::vector<held_block> held;
     for (int round = 0; round < 100 && !HasFailure(); ++round) {
         for (int step = 0; step < 2000; ++step)
@@ -167,12 +167,12 @@ TEST(HeapRange, StaysWholeThroughARandomRunAndASweep)
     EXPECT_GT(areas_inside, 0);
     EXPECT_GT(areas_above, 0);
 
-    gcollect_outfd = 99;
+    block_marks.gcollect_outfd = 99;
     gc_clear_block_marks();
     gc_free_unmarked_blocks();
     check_large_blocks();
     EXPECT_EQ(count_small_blocks().in_use.count, 0U);
-    EXPECT_EQ(large_blocks_in_use.count, count_small_blocks().chunks.count);
+    EXPECT_EQ(large_blocks.in_use.count, count_small_blocks().chunks.count);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ svalue boxed(int number)
 
 void compact_all()
 {
-    merge_dirty_hash_parts(dirty_mapping_count);
+    merge_dirty_hash_parts(all_mappings.dirty_count);
 }
 
 class modelled_mapping {
@@ -99,10 +99,10 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_EQ(mapping_count, 0);
-        EXPECT_EQ(dirty_mapping_count, 0);
+        EXPECT_EQ(all_mappings.count, 0);
+        EXPECT_EQ(all_mappings.dirty_count, 0);
         EXPECT_EQ(sum_mapping_memory(), 0);
-        EXPECT_EQ(array_count, 0);
+        EXPECT_EQ(arrays.count, 0);
         EXPECT_EQ(shared_strings.asked_for.references, string_references_);
     }
 
@@ -192,7 +192,7 @@ TEST_F(Mapping, OneTurnCompactsItsShareOfTheDirtyOnes)
     for (modelled_mapping& each : mappings)
         each.store(0, 0);
     merge_some_dirty_hash_parts();
-    EXPECT_EQ(dirty_mapping_count, 95);
+    EXPECT_EQ(all_mappings.dirty_count, 95);
     EXPECT_FALSE(mappings[4].real().hash_part);
     EXPECT_TRUE(mappings[5].real().hash_part);
 }
@@ -206,17 +206,17 @@ TEST_F(Mapping, WithoutRoomToCompactItWorksOn)
         *insert_mapping_entry(entries, int_value(key)) = int_value(key);
 
     {
-        const scoped_value no_more_areas{max_malloced, 1};
+        const scoped_value no_more_areas{allocator.max_malloced, 1};
         compact_all();
         EXPECT_TRUE(entries.hash_part);
-        EXPECT_EQ(dirty_mapping_count, 1);
-        EXPECT_FALSE(memory_exhausted);
+        EXPECT_EQ(all_mappings.dirty_count, 1);
+        EXPECT_FALSE(memory.exhausted);
         EXPECT_EQ(find_mapping_entry(entries, int_value(7))->payload, 7);
     }
     // Once there is room again, the mapping that had to wait is compacted too.
     compact_all();
     EXPECT_FALSE(entries.hash_part);
-    EXPECT_EQ(dirty_mapping_count, 0);
+    EXPECT_EQ(all_mappings.dirty_count, 0);
     EXPECT_EQ(find_mapping_entry(entries, int_value(7))->payload, 7);
 }
 

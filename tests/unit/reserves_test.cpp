@@ -18,10 +18,10 @@ class Reserves : public testing::Test {
 protected:
     void SetUp() override
     {
-        max_malloced = 2 << 20;
-        allocation_privilege = memory_privilege::user;
-        memory_exhausted = gc_requested = false;
-        slow_shutdown_minutes = 0;
+        allocator.max_malloced = 2 << 20;
+        memory.privilege = memory_privilege::user;
+        memory.exhausted = main_loop_jobs.gc_requested = false;
+        memory.slow_shutdown_minutes = 0;
         allocate_memory_reserves();
     }
 
@@ -30,7 +30,7 @@ protected:
     /// Allocates until that fails. Returns what the allocator said.
     std::string eat_all(memory_privilege privilege)
     {
-        allocation_privilege = privilege;
+        memory.privilege = privilege;
         testing::internal::CaptureStderr();
         while (void* const block = allocate_block(bite))
             eaten_.push_back(block);
@@ -49,23 +49,23 @@ protected:
 TEST_F(Reserves, EachPrivilegeSpendsItsOwnAndThoseBelow)
 {
     EXPECT_EQ(eat_all(memory_privilege::user), spent("user"));
-    EXPECT_TRUE(memory_exhausted && gc_requested && extra_jobs_pending);
+    EXPECT_TRUE(memory.exhausted && main_loop_jobs.gc_requested && main_loop_jobs.extra_pending);
     EXPECT_EQ(allocate_block(1), nullptr);
     EXPECT_EQ(eat_all(memory_privilege::master), spent("master"));
-    EXPECT_NE(system_reserve.block, nullptr);
+    EXPECT_NE(memory.system_reserve.block, nullptr);
 }
 
 TEST_F(Reserves, AtSystemPrivilegeTheProgramEndsAfterTheLast)
 {
-    allocation_privilege = memory_privilege::system;
+    memory.privilege = memory_privilege::system;
     EXPECT_EXIT(while (allocate_block(bite)) continue, testing::ExitedWithCode(2),
                 spent("user") + spent("master") + spent("system") + "Totally out of MEMORY.\n");
 }
 
 TEST_F(Reserves, AShortageOnThatWayOutEndsItAtOnce)
 {
-    static constexpr auto ask_too_much = [] { EXPECT_EQ(allocate_block(2 * max_malloced), nullptr); };
-    allocation_privilege = memory_privilege::system;
+    static constexpr auto ask_too_much = [] { EXPECT_EQ(allocate_block(2 * allocator.max_malloced), nullptr); };
+    memory.privilege = memory_privilege::system;
     EXPECT_EXIT((std::atexit(ask_too_much), ask_too_much()), testing::ExitedWithCode(3), "Totally out of MEMORY.\n$");
 }
 
@@ -73,26 +73,26 @@ TEST_F(Reserves, ARefillThatFallsShortAsksForAShutdown)
 {
     eat_all(memory_privilege::master);
     refill_memory_reserves();
-    EXPECT_EQ(std::exchange(slow_shutdown_minutes, 0), 1);
+    EXPECT_EQ(std::exchange(memory.slow_shutdown_minutes, 0), 1);
 
     give_back(200);
     refill_memory_reserves();
-    EXPECT_NE(master_reserve.block, nullptr);
-    EXPECT_EQ(std::exchange(slow_shutdown_minutes, 0), 6);
+    EXPECT_NE(memory.master_reserve.block, nullptr);
+    EXPECT_EQ(std::exchange(memory.slow_shutdown_minutes, 0), 6);
 
     give_back(eaten_.size());
     refill_memory_reserves();
-    EXPECT_NE(user_reserve.block, nullptr);
-    EXPECT_EQ(slow_shutdown_minutes, 0);
+    EXPECT_NE(memory.user_reserve.block, nullptr);
+    EXPECT_EQ(memory.slow_shutdown_minutes, 0);
 }
 
 TEST_F(Reserves, OneOfSizeZeroIsNeverMissed)
 {
     eat_all(memory_privilege::user);
-    const std::int32_t size = std::exchange(user_reserve.size, 0);
+    const std::int32_t size = std::exchange(memory.user_reserve.size, 0);
     refill_memory_reserves();
-    user_reserve.size = size;
-    EXPECT_EQ(slow_shutdown_minutes, 0);
+    memory.user_reserve.size = size;
+    EXPECT_EQ(memory.slow_shutdown_minutes, 0);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ held_editor attach_editor(interactive& user, std::optional<std::string_view> exi
     editor.saved_prompt = take_value(user.prompt);
     editor.exit_function = function.take();
     if (exit_function)
-        editor.exit_object = &reference_object(*current_object);
+        editor.exit_object = &reference_object(*this_job.current_object);
     set_ed_mode(editor, ed_mode::command);
     user.ed_buffer = &editor;
     return hold(editor);
@@ -77,7 +77,7 @@ void call_exit_function(const ed_buffer& editor)
         write_debug_log("ed: exit_ob destructed at eof.\n");
         return;
     }
-    const scoped_value as_itself{current_object, ob};
+    const scoped_value as_itself{this_job.current_object, ob};
     apply_with_error_recovery(editor.exit_function.c_str(), *ob, 0);
 }
 

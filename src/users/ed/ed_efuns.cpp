@@ -8,7 +8,7 @@ namespace corvane {
 
 svalue* efun_ed(svalue* sp)
 {
-    if (current_object->destructed())
+    if (this_job.current_object->destructed())
         raise_runtime_error("Calling ed from destructed object.\n");
     charge_eval_cost();
     if (argument_count() == 0) {

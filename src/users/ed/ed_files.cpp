@@ -28,7 +28,7 @@ std::optional<std::string> make_path_absolute(std::string_view name)
     const svalue* const answer = apply_master_ob("make_path_absolute", 1);
     if (answer && answer->type == T_STRING)
         return std::string{answer->text().substr(0, max_ed_file_name_length)};
-    if (memory_exhausted)
+    if (memory.exhausted)
         raise_out_of_memory();
     return std::nullopt;
 }
