@@ -144,7 +144,7 @@ interactive* next_user_with_command()
 {
     for (int step = 0; step <= max_users; ++step, pass_turn()) {
         if (next_slot < 0) {
-            if (heart_beat_alarm)
+            if (alarm_clock.rung)
                 break;
             next_slot = highest_slot;
         }
@@ -198,7 +198,7 @@ bool next_user_command(std::span<char> line)
 
         if (interactive* user = next_user_with_command())
             return take_command(*user, line);
-        if (heart_beat_alarm) {
+        if (alarm_clock.rung) {
             heart_beat_cycle_due = true;
             return false;
         }

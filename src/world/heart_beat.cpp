@@ -88,7 +88,7 @@ void call_heart_beats()
 {
     ++cycles_started;
     int called = 0;
-    for (poll_alarm(); called < heart_beat_list.count && !heart_beat_alarm; poll_alarm()) {
+    for (poll_alarm(); called < heart_beat_list.count && !alarm_clock.rung; poll_alarm()) {
         ++called;
         call_heart_beat(heart_beat_list.rotate());
     }
@@ -100,7 +100,7 @@ void call_heart_beats()
 void run_heart_beat_cycle()
 {
     heart_beat_cycle_due = false;
-    heart_beat_alarm = false;
+    alarm_clock.rung = false;
     set_alarm_seconds(heart_beat_interval_seconds);
     driver_time = read_driver_clock();
     active_user = nullptr;
