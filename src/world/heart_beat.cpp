@@ -99,13 +99,13 @@ void call_heart_beats()
 
 void run_heart_beat_cycle()
 {
-    heart_beat_cycle_due = false;
+    input_loop.heart_beat_cycle_due = false;
     alarm_clock.rung = false;
     set_alarm_seconds(heart_beat_interval_seconds);
     driver_time = read_driver_clock();
     active_user = nullptr;
 
-    if (user_count > 0 && heart_beat_list.count > 0)
+    if (connected_users.count > 0 && heart_beat_list.count > 0)
         call_heart_beats();
     current_object = nullptr;
     look_for_objects_to_swap();
