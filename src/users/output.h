@@ -12,7 +12,7 @@ namespace corvane {
 
 /// The users whose output waits, and the figures of what was sent. reset_users_state() gives it its first value again.
 struct outgoing_messages {
-    /// The users with output pending, the one who had it last first; see interactive::next_flush.
+    /// The users with output pending, the latest to have some first; see interactive::next_flush.
     interactive* flush_list = nullptr;
 
     // For the status report. They only grow, and may wrap.
