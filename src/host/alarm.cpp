@@ -11,9 +11,6 @@ namespace {
 
 constexpr std::int32_t milliseconds_per_day = 86'400'000;
 
-std::uint32_t alarm_stamp = 0;
-std::int32_t alarm_remaining = 0;
-
 /// Wraps every 49 days. Never 0, which means that no reading was taken.
 std::uint32_t clock_reading()
 {
@@ -33,25 +30,25 @@ std::int32_t elapsed_milliseconds(std::uint32_t& stamp)
 
 void set_alarm_seconds(int seconds)
 {
-    alarm_stamp = clock_reading();
-    alarm_remaining = seconds * 1000;
+    alarm_clock.stamp = clock_reading();
+    alarm_clock.remaining = seconds * 1000;
 }
 
 void poll_alarm()
 {
-    if (alarm_stamp == 0)
+    if (alarm_clock.stamp == 0)
         return;
 
     // A clock that was set back by more than a day must not put the alarm off by as much.
-    const std::int32_t elapsed = elapsed_milliseconds(alarm_stamp);
-    alarm_remaining = elapsed < 0 || elapsed >= alarm_remaining ? 0 : alarm_remaining - elapsed;
-    if (alarm_remaining == 0)
-        heart_beat_alarm = true;
+    const std::int32_t elapsed = elapsed_milliseconds(alarm_clock.stamp);
+    alarm_clock.remaining = elapsed < 0 || elapsed >= alarm_clock.remaining ? 0 : alarm_clock.remaining - elapsed;
+    if (alarm_clock.remaining == 0)
+        alarm_clock.rung = true;
 }
 
 std::int32_t milliseconds_until_alarm()
 {
-    return alarm_stamp == 0 ? std::numeric_limits<std::int32_t>::max() : alarm_remaining;
+    return alarm_clock.stamp == 0 ? std::numeric_limits<std::int32_t>::max() : alarm_clock.remaining;
 }
 
 } // namespace corvane

@@ -6,8 +6,15 @@
 
 namespace corvane {
 
-/// Set by poll_alarm once the interval has run out; cleared by the heart-beat cycle.
-inline bool heart_beat_alarm = false;
+/// The countdown to the next heart beat. reset_host_state() gives it its first value again.
+struct heart_beat_alarm_clock {
+    /// Set by poll_alarm once the interval has run out; cleared by the heart-beat cycle.
+    bool rung = false;
+
+    std::uint32_t stamp = 0; ///< the clock reading of the last poll; 0 until the alarm is set for the first time
+    std::int32_t remaining = 0;
+};
+inline heart_beat_alarm_clock alarm_clock;
 
 /// The milliseconds since the reading in `stamp` (none when that is 0), which is replaced by a new reading.
 std::int32_t elapsed_milliseconds(std::uint32_t& stamp);

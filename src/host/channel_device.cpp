@@ -14,7 +14,7 @@ bool check_channel_index(int index, channel_mask existing, channel_mask connecte
         std::fprintf(stderr, "\nWARNING: accessing inactive channel #%d\n", index);
     else
         return true;
-    channel_errno = bad_channel;
+    channel_error.number = bad_channel;
     return false;
 }
 

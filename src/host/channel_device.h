@@ -1,6 +1,6 @@
 // What the channel layer asks of a kind of device. A device numbers its
 // connections from 0 and knows nothing of channel numbers. An operation that
-// fails returns -1 and leaves the reason in channel_errno.
+// fails returns -1 and leaves the reason in channel_error.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,12 @@ constexpr channel_mask channel_bit(int number)
 inline constexpr int nothing_to_accept = 103;
 inline constexpr int bad_channel = 128;
 
-/// Meaningful only right after an operation has returned -1.
-inline int channel_errno = 0;
+/// Why the last channel operation failed. reset_host_state() gives it its first value again.
+struct channel_error_note {
+    /// Meaningful only right after an operation has returned -1.
+    int number = 0;
+};
+inline channel_error_note channel_error;
 
 struct channel_device {
     int first_channel;
@@ -33,7 +37,7 @@ struct channel_device {
     int (*set_echo)(int index, bool on);
 };
 
-/// Whether `index` is among those that exist and those that are connected. If not, complains and sets channel_errno.
+/// Whether `index` is among those that exist and those that are connected. If not, complains and sets channel_error.
 bool check_channel_index(int index, channel_mask existing, channel_mask connected);
 
 } // namespace corvane

@@ -23,8 +23,12 @@ constexpr int channel_count = serial_device.first_channel + serial_device.channe
 
 enum class filter_state : std::uint8_t { data, after_iac, after_will, after_wont };
 
-/// A telnet command may be split between two writes.
-std::array<filter_state, channel_count> echo_filter_state;
+/// Where each channel's output stands in the telnet commands. reset_channels() gives it its first value again.
+struct channel_filters {
+    /// A telnet command may be split between two writes.
+    std::array<filter_state, channel_count> echo_filter_state{};
+};
+channel_filters filters;
 
 struct route {
     const channel_device& device;
@@ -65,7 +69,7 @@ bool filter_byte(route to, filter_state& state, std::uint8_t byte)
 int begin_connection(const channel_device& device, int index)
 {
     const int channel = device.first_channel + index;
-    echo_filter_state[channel] = filter_state::data;
+    filters.echo_filter_state[channel] = filter_state::data;
     return channel;
 }
 
@@ -96,7 +100,7 @@ int channel_accept()
         return begin_connection(console_device, index);
     if (const int index = serial_accept(); index >= 0)
         return begin_connection(serial_device, index);
-    channel_errno = nothing_to_accept;
+    channel_error.number = nothing_to_accept;
     return -1;
 }
 
@@ -121,7 +125,7 @@ int channel_write(int channel, std::string_view bytes)
 {
     const route to = route_of(channel);
     filter_state unrouted = filter_state::data;
-    filter_state& state = channel >= 0 && channel < channel_count ? echo_filter_state[channel] : unrouted;
+    filter_state& state = channel >= 0 && channel < channel_count ? filters.echo_filter_state[channel] : unrouted;
     for (const char byte : bytes) {
         if (!filter_byte(to, state, static_cast<std::uint8_t>(byte)))
             return -1;
@@ -133,6 +137,11 @@ int channel_close(int channel)
 {
     const route to = route_of(channel);
     return to.device.close(to.index);
+}
+
+void reset_channels()
+{
+    filters = {};
 }
 
 } // namespace corvane

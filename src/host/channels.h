@@ -45,4 +45,7 @@ int channel_write(int channel, std::string_view bytes);
 
 int channel_close(int channel);
 
+/// Forgets where each channel's output stood in a telnet command, as at program start.
+void reset_channels();
+
 } // namespace corvane

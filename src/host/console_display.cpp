@@ -34,7 +34,11 @@ constexpr std::string_view help_text[] = {
     "Press Key to Continue.",
 };
 
-std::uint32_t last_frame_stamp = 0;
+/// When the screen was last drawn. reset_console_display() gives it its first value again.
+struct display_timing {
+    std::uint32_t last_frame_stamp = 0;
+};
+display_timing display;
 
 screen_row draw_status_bar()
 {
@@ -51,7 +55,7 @@ screen_row draw_status_bar()
 
 bool frame_is_due()
 {
-    std::uint32_t stamp = last_frame_stamp;
+    std::uint32_t stamp = display.last_frame_stamp;
     return stamp == 0 || elapsed_milliseconds(stamp) >= busy_frame_milliseconds;
 }
 
@@ -78,7 +82,7 @@ void update_display(bool idle)
 {
     if (!terminal_is_open() || !(idle || frame_is_due()))
         return;
-    elapsed_milliseconds(last_frame_stamp);
+    elapsed_milliseconds(display.last_frame_stamp);
     show_stray_output();
     if (!consoles.changed && !screen_is_stale())
         return;
@@ -94,6 +98,11 @@ void show_help_screen()
         picture[row] = row_of(row < help_rows ? help_text[row] : "", consoles.colours.text_attribute);
     show_picture(picture, {help_rows - 1, static_cast<int>(help_text[help_rows - 1].size())});
     consoles.changed = true;
+}
+
+void reset_console_display()
+{
+    display = {};
 }
 
 } // namespace corvane

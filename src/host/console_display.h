@@ -16,4 +16,7 @@ void update_display(bool idle);
 /// Puts the help text in place of the output area, until the next update_display.
 void show_help_screen();
 
+/// Forgets when the screen was drawn, so that the next update_display may draw at once, as at program start.
+void reset_console_display();
+
 } // namespace corvane

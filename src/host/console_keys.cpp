@@ -17,7 +17,11 @@ constexpr key_code rubout = 127;
 /// So that an endless stream of keys cannot hold up the game.
 constexpr int most_keys_in_one_poll = 4096;
 
-void (*shutdown_action)() = nullptr;
+/// What the keys call upon. reset_console_keys() gives it its first value again.
+struct key_actions {
+    void (*shutdown_action)() = nullptr;
+};
+key_actions keys;
 
 struct scroll_key {
     key_code code;
@@ -109,7 +113,7 @@ void handle_extended_key(key_code code)
         consoles.shown().hang_up_requested = consoles.shown_is_connected();
         return;
     case key::alt_x:
-        return shutdown_action();
+        return keys.shutdown_action();
     case key::alt_m:
         return toggle_video_mode();
     case key::left:
@@ -142,7 +146,12 @@ void show_help_until_character()
 
 void set_shutdown_key_action(void (*shut_down)())
 {
-    shutdown_action = shut_down;
+    keys.shutdown_action = shut_down;
+}
+
+void reset_console_keys()
+{
+    keys = {};
 }
 
 void poll_keys()

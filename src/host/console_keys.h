@@ -11,6 +11,9 @@ namespace corvane {
 /// What Alt-X calls.
 void set_shutdown_key_action(void (*shut_down)());
 
+/// Forgets what Alt-X calls, as at program start: set it again before a key is handled.
+void reset_console_keys();
+
 /// Acts on the waiting keys, up to the end of a line or an extended key. The rest stay with the terminal until the game
 /// has caught up, so a paste of many lines does not overrun the type-ahead.
 void poll_keys();

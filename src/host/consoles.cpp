@@ -13,12 +13,9 @@ bool is_connected(int index)
     return check_channel_index(index, channel_bit(console_count) - 1, consoles.connected);
 }
 
-/// Whether the consoles began on the operator's terminal. Once it has gone, nobody can be at one.
-bool had_terminal = false;
-
 bool is_hung_up(const console& each)
 {
-    return each.hang_up_requested || (had_terminal && !terminal_is_open());
+    return each.hang_up_requested || (consoles.had_terminal && !terminal_is_open());
 }
 
 void show_text(int index, std::string_view text)
@@ -45,7 +42,7 @@ void console_setup()
     consoles = {};
     consoles.colours = colours_from_environment();
     open_terminal();
-    had_terminal = terminal_is_open();
+    consoles.had_terminal = terminal_is_open();
     set_up_screen(consoles.colours.adapter);
     set_up_keyboard();
     for (console& each : consoles.all)

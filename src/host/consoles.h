@@ -20,7 +20,7 @@ struct console {
     bool hang_up_requested = false;
 };
 
-/// All that the operator can see of the consoles.
+/// All that the operator can see of the consoles. reset_host_state() gives it its first value again.
 struct console_set {
     console_colours colours;
     std::array<console, console_count> all;
@@ -28,6 +28,9 @@ struct console_set {
     int current_console = 0;
     line_history command_history;
     bool changed = true; ///< since the screen was last drawn
+
+    /// Whether the consoles began on the operator's terminal. Once it has gone, nobody can be at one.
+    bool had_terminal = false;
 
     console& shown() { return all[current_console]; }
     bool shown_is_connected() const { return (connected & channel_bit(current_console)) != 0; }

@@ -22,11 +22,18 @@ std::optional<std::string> real_path(const std::string& path)
     return std::string{buffer};
 }
 
-/// The mudlib directory: the current one from the first use on, which comes after start-up has changed into it.
+/// What the paths are judged against. reset_real_paths() gives it its first value again.
+struct path_root {
+    /// The mudlib directory: the current one from the first use on, which comes after start-up has changed into it.
+    std::optional<std::string> root;
+};
+path_root mudlib;
+
 const std::string& root_directory()
 {
-    static const std::string root = real_path(".").value_or("/");
-    return root;
+    if (!mudlib.root)
+        mudlib.root = real_path(".").value_or("/");
+    return *mudlib.root;
 }
 
 std::string joined(const std::string& directory, std::string_view name)
@@ -84,6 +91,11 @@ bool stays_beneath_current_directory(std::string_view path)
     const std::optional<std::string> place = resolved(std::string{path.empty() ? "." : path}, links_left);
     const std::string& root = root_directory();
     return place && (root == "/" || *place == root || place->starts_with(root + '/'));
+}
+
+void reset_real_paths()
+{
+    mudlib = {};
 }
 
 } // namespace corvane

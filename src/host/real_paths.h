@@ -13,4 +13,7 @@ namespace corvane {
 /// that does not exist yet is judged by where it would be made. A chain of links too long to follow leads nowhere.
 bool stays_beneath_current_directory(std::string_view path);
 
+/// Forgets the mudlib directory, which the next judgement takes to be the current one, as the first does.
+void reset_real_paths();
+
 } // namespace corvane

@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::size_t longest_configuration_line = 80;
 
+/// The lines that the configuration names, and which of them are connected. reset_serial_lines() gives it its first
+/// value again.
 struct serial_line_state {
     std::array<int, serial_port_count> speeds{};
     channel_mask configured = 0;
@@ -174,6 +176,11 @@ int serial_close(int index)
         rearm_finished_calls();
     }
     return 0;
+}
+
+void reset_serial_lines()
+{
+    lines = {};
 }
 
 } // namespace corvane

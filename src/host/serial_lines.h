@@ -26,4 +26,7 @@ int serial_write_char(int index, char byte);
 int serial_set_echo(int index, bool on);
 int serial_close(int index);
 
+/// Forgets the configuration and the connections, as at program start. The ports themselves are platform/'s.
+void reset_serial_lines();
+
 } // namespace corvane

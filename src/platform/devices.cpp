@@ -25,8 +25,12 @@ constexpr auto shortest_poll_interval = 500us;
 
 constexpr short gone = POLLHUP | POLLERR | POLLNVAL;
 
-steady_clock::time_point last_poll;
-steady_clock::time_point next_tending;
+/// When the devices were last polled, and when they are next to be tended. reset_devices() gives it its first value.
+struct device_schedule {
+    steady_clock::time_point last_poll;
+    steady_clock::time_point next_tending;
+};
+device_schedule schedule;
 
 void send_buffered_output()
 {
@@ -38,7 +42,7 @@ void send_buffered_output()
 
 void tend_devices(steady_clock::time_point now)
 {
-    next_tending = now + tending_interval;
+    schedule.next_tending = now + tending_interval;
     for (serial_port& port : serial_ports)
         port.tend(now);
     follow_terminal_size();
@@ -92,14 +96,19 @@ void poll_devices(milliseconds patience)
     const auto now = steady_clock::now();
     if (keys_may_wait())
         patience = 0ms;
-    if (now >= next_tending) {
+    if (now >= schedule.next_tending) {
         tend_devices(now);
         patience = 0ms; // It may have found a carrier.
-    } else if (patience <= 0ms && now - last_poll < shortest_poll_interval) {
+    } else if (patience <= 0ms && now - schedule.last_poll < shortest_poll_interval) {
         return;
     }
-    serve_ready_devices(std::clamp(patience, 0ms, std::chrono::ceil<milliseconds>(next_tending - now)));
-    last_poll = steady_clock::now();
+    serve_ready_devices(std::clamp(patience, 0ms, std::chrono::ceil<milliseconds>(schedule.next_tending - now)));
+    schedule.last_poll = steady_clock::now();
+}
+
+void reset_devices()
+{
+    schedule = {};
 }
 
 void drain_serial_ports()

@@ -14,4 +14,7 @@ void poll_devices(std::chrono::milliseconds patience);
 /// Gives the ports a moment to send what they still hold. For the end of the program.
 void drain_serial_ports();
 
+/// Forgets when the devices were polled and tended, so that the next poll tends them first, as at program start.
+void reset_devices();
+
 } // namespace corvane

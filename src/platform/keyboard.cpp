@@ -49,7 +49,11 @@ constexpr key_sequence common_sequences[] = {
     {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
 };
 
-bool input_noticed = false;
+/// What the keyboard knows of the terminal's input. reset_keyboard() gives it its first value again.
+struct keyboard_watch {
+    bool input_noticed = false;
+};
+keyboard_watch keyboard;
 
 template <std::size_t Size>
 key_code translate(const translation (&table)[Size], int code)
@@ -105,12 +109,17 @@ void set_up_keyboard()
 
 void notice_keys()
 {
-    input_noticed = true;
+    keyboard.input_noticed = true;
 }
 
 bool keys_may_wait()
 {
-    return input_noticed && terminal_is_open();
+    return keyboard.input_noticed && terminal_is_open();
+}
+
+void reset_keyboard()
+{
+    keyboard = {};
 }
 
 std::optional<key_code> read_key()
@@ -118,7 +127,7 @@ std::optional<key_code> read_key()
     while (keys_may_wait()) {
         const int code = wgetch(stdscr);
         if (code == ERR)
-            input_noticed = false;
+            keyboard.input_noticed = false;
         else if (code != KEY_RESIZE)
             return to_key_code(code);
     }

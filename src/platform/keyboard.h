@@ -47,4 +47,7 @@ bool keys_may_wait();
 /// The next key, if one has been pressed. Never waits.
 std::optional<key_code> read_key();
 
+/// Forgets that keys were noticed, as at program start. The keys that ncurses has defined stay defined.
+void reset_keyboard();
+
 } // namespace corvane

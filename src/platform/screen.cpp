@@ -18,11 +18,15 @@ constexpr int short_mode_rows = 25;
 constexpr int tall_mode_rows = 50;
 constexpr int colour_count = 8;
 
-int mode_rows = tall_mode_rows;
-bool in_colour = false;
-bool bell_due = false;
-int shown_lines = 0;
-int shown_columns = 0;
+/// The video mode, and what the terminal was last shown. reset_screen() gives it its first value again.
+struct text_screen {
+    int mode_rows = tall_mode_rows;
+    bool in_colour = false;
+    bool bell_due = false;
+    int shown_lines = 0;
+    int shown_columns = 0;
+};
+text_screen screen;
 
 /// Light grey on black must be pair 0, which cannot be redefined.
 short pair_number(int foreground, int background)
@@ -57,7 +61,8 @@ chtype to_curses(screen_cell cell)
     const int background = (cell.attribute & attribute::background) >> attribute::background_shift;
 
     chtype look = cell.character == escape ? ACS_LARROW : static_cast<unsigned char>(cell.character);
-    look |= in_colour ? COLOR_PAIR(pair_number(foreground, background)) : monochrome_look(foreground, background);
+    look |=
+        screen.in_colour ? COLOR_PAIR(pair_number(foreground, background)) : monochrome_look(foreground, background);
     if ((cell.attribute & attribute::intense) != 0)
         look |= A_BOLD;
     if ((cell.attribute & attribute::blink) != 0)
@@ -69,19 +74,19 @@ chtype to_curses(screen_cell cell)
 
 void set_up_screen(video_adapter adapter)
 {
-    in_colour = terminal_is_open() && adapter == video_adapter::colour && has_colors() && start_color() == OK;
-    if (in_colour)
+    screen.in_colour = terminal_is_open() && adapter == video_adapter::colour && has_colors() && start_color() == OK;
+    if (screen.in_colour)
         define_colour_pairs();
 }
 
 int screen_rows()
 {
-    return terminal_is_open() ? std::clamp(LINES, fewest_rows, mode_rows) : short_mode_rows;
+    return terminal_is_open() ? std::clamp(LINES, fewest_rows, screen.mode_rows) : short_mode_rows;
 }
 
 void toggle_video_mode()
 {
-    mode_rows = mode_rows == tall_mode_rows ? short_mode_rows : tall_mode_rows;
+    screen.mode_rows = screen.mode_rows == tall_mode_rows ? short_mode_rows : tall_mode_rows;
 }
 
 void follow_terminal_size()
@@ -95,15 +100,15 @@ void follow_terminal_size()
 
 bool screen_is_stale()
 {
-    return terminal_is_open() && (bell_due || shown_lines != LINES || shown_columns != COLS);
+    return terminal_is_open() && (screen.bell_due || screen.shown_lines != LINES || screen.shown_columns != COLS);
 }
 
 void show_picture(std::span<const screen_row> rows, screen_position cursor)
 {
     if (!terminal_is_open())
         return;
-    shown_lines = LINES;
-    shown_columns = COLS;
+    screen.shown_lines = LINES;
+    screen.shown_columns = COLS;
 
     werase(stdscr);
     for (int row = 0; row < std::min(static_cast<int>(rows.size()), LINES); ++row) {
@@ -113,13 +118,18 @@ void show_picture(std::span<const screen_row> rows, screen_position cursor)
     }
     wmove(stdscr, std::min(cursor.row, LINES - 1), std::min(cursor.column, COLS - 1));
     wrefresh(stdscr);
-    if (std::exchange(bell_due, false))
+    if (std::exchange(screen.bell_due, false))
         beep();
 }
 
 void ring_bell()
 {
-    bell_due = true;
+    screen.bell_due = true;
+}
+
+void reset_screen()
+{
+    screen = {};
 }
 
 } // namespace corvane

@@ -62,4 +62,8 @@ void show_picture(std::span<const screen_row> rows, screen_position cursor);
 /// Sounds once with the next picture, however often it is called before.
 void ring_bell();
 
+/// Back to the tall video mode, monochrome until set_up_screen, with no picture shown and no bell due: as at program
+/// start. The colour pairs that ncurses was given stay with it.
+void reset_screen();
+
 } // namespace corvane

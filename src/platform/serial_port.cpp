@@ -209,4 +209,13 @@ void serial_port::sense_carrier()
     carrier_ = !has_carrier_line_ || (lines & TIOCM_CAR) != 0;
 }
 
+void reset_serial_ports()
+{
+    for (serial_port& port : serial_ports) {
+        if (port.descriptor() >= 0)
+            port.close_device();
+        port = {};
+    }
+}
+
 } // namespace corvane

@@ -86,7 +86,11 @@ private:
 
 inline constexpr int serial_port_count = 16;
 
-/// Port N is at index N - 1.
+/// Port N is at index N - 1. reset_serial_ports() gives each its first value again.
 inline std::array<serial_port, serial_port_count> serial_ports;
+
+/// Closes the devices that are open, which drops DTR and so hangs up a modem, and forgets each port's settings and
+/// buffers, as at program start: a port is not in use until it is initialised again. What has not been sent is lost.
+void reset_serial_ports();
 
 } // namespace corvane

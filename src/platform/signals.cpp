@@ -10,10 +10,14 @@
 namespace corvane {
 namespace {
 
-volatile std::sig_atomic_t shutdown_signal_seen = 0;
+/// What the signals have told. reset_signals() gives it its first value again.
+struct signal_notes {
+    volatile std::sig_atomic_t shutdown_signal_seen = 0;
 
-/// A SIGHUP for a program on a terminal is the terminal hanging up.
-bool started_on_terminal = false;
+    /// A SIGHUP for a program on a terminal is the terminal hanging up.
+    bool started_on_terminal = false;
+};
+signal_notes host_signals;
 
 /// The signal, blocked while its handler runs, ends the program as the handler returns.
 void end_at_once(int number)
@@ -32,9 +36,9 @@ void on_shutdown_signal(int number)
 {
     if (is_for_lent_terminal(number))
         return;
-    if (shutdown_signal_seen > 0)
+    if (host_signals.shutdown_signal_seen > 0)
         end_at_once(number);
-    shutdown_signal_seen = 1;
+    host_signals.shutdown_signal_seen = 1;
 }
 
 void on_deadly_signal(int number)
@@ -72,10 +76,10 @@ constexpr int deadly_signals[] = {
 
 void handle_host_signals()
 {
-    started_on_terminal = isatty(STDIN_FILENO) != 0;
+    host_signals.started_on_terminal = isatty(STDIN_FILENO) != 0;
     for (const int number : {SIGTERM, SIGINT})
         handle_unless_taken(number, on_shutdown_signal);
-    handle_unless_taken(SIGHUP, started_on_terminal ? on_harmless_signal : on_shutdown_signal);
+    handle_unless_taken(SIGHUP, host_signals.started_on_terminal ? on_harmless_signal : on_shutdown_signal);
 
     // A write past the host's limit on file sizes is to fail as on a full disk.
     for (const int number : {SIGPIPE, SIGXFSZ})
@@ -89,7 +93,12 @@ void handle_host_signals()
 
 bool shutdown_signalled()
 {
-    return shutdown_signal_seen > 0;
+    return host_signals.shutdown_signal_seen > 0;
+}
+
+void reset_signals()
+{
+    host_signals = {};
 }
 
 } // namespace corvane

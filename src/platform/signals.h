@@ -26,4 +26,8 @@ void handle_host_signals();
 /// True once a signal has asked for the shutdown.
 bool shutdown_signalled();
 
+/// Forgets the signals that came, as at program start. The handlers stay: they belong to the process rather than to
+/// the game, they only take notes, and without them a broken pipe would end the process that goes on.
+void reset_signals();
+
 } // namespace corvane

@@ -16,8 +16,12 @@ struct standard_stream {
     int original = -1; ///< where it led before it was captured
 };
 
-std::array<standard_stream, 2> streams{{{STDOUT_FILENO}, {STDERR_FILENO}}};
-int store = -1;
+/// The two streams, and the file in memory that holds what they print. reset_stray_output() gives it its first value.
+struct stray_output_capture {
+    std::array<standard_stream, 2> streams{{{STDOUT_FILENO}, {STDERR_FILENO}}};
+    int store = -1;
+};
+stray_output_capture capture;
 
 bool leads_to_the_terminal(int descriptor)
 {
@@ -32,26 +36,26 @@ void empty_store(Consumer consume)
 {
     char chunk[4096];
     off_t position = 0;
-    for (ssize_t count = 0; (count = pread(store, chunk, sizeof chunk, position)) > 0; position += count)
+    for (ssize_t count = 0; (count = pread(capture.store, chunk, sizeof chunk, position)) > 0; position += count)
         consume(chunk, static_cast<std::size_t>(count));
-    if (position > 0 && ftruncate(store, 0) == 0)
-        lseek(store, 0, SEEK_SET);
+    if (position > 0 && ftruncate(capture.store, 0) == 0)
+        lseek(capture.store, 0, SEEK_SET);
 }
 
 } // namespace
 
 void capture_stray_output()
 {
-    for (standard_stream& stream : streams) {
+    for (standard_stream& stream : capture.streams) {
         if (!leads_to_the_terminal(stream.descriptor))
             continue;
-        if (store < 0)
-            store = memfd_create("stray output", MFD_CLOEXEC);
-        if (store < 0)
+        if (capture.store < 0)
+            capture.store = memfd_create("stray output", MFD_CLOEXEC);
+        if (capture.store < 0)
             return;
         stream.original = fcntl(stream.descriptor, F_DUPFD_CLOEXEC, 0);
         if (stream.original >= 0)
-            dup2(store, stream.descriptor);
+            dup2(capture.store, stream.descriptor);
     }
 }
 
@@ -59,25 +63,35 @@ std::string take_stray_output()
 {
     std::fflush(stdout);
     std::string text;
-    if (store >= 0)
+    if (capture.store >= 0)
         empty_store([&](const char* bytes, std::size_t count) { text.append(bytes, count); });
     return text;
 }
 
 void release_stray_output()
 {
-    if (store < 0)
+    if (capture.store < 0)
         return;
     int terminal = -1;
-    for (const standard_stream& stream : streams) {
+    for (const standard_stream& stream : capture.streams) {
         if (stream.original >= 0)
             terminal = dup2(stream.original, stream.descriptor);
     }
     empty_store([&](const char* bytes, std::size_t count) {
         [[maybe_unused]] const auto written = write(terminal, bytes, count);
     });
-    close(store);
-    store = -1;
+    close(capture.store);
+    capture.store = -1;
+}
+
+void reset_stray_output()
+{
+    release_stray_output();
+    for (const standard_stream& stream : capture.streams) {
+        if (stream.original >= 0)
+            close(stream.original);
+    }
+    capture = {};
 }
 
 } // namespace corvane

@@ -18,4 +18,8 @@ std::string take_stray_output();
 /// Leads the streams to the terminal again and prints what was not taken. A signal handler may call it.
 void release_stray_output();
 
+/// Releases the streams, if they were captured, and closes the copies of where they led, as at program start. When the
+/// terminal is still the game's, what is printed here is lost in its screen: give the terminal back first.
+void reset_stray_output();
+
 } // namespace corvane

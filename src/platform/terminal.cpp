@@ -19,12 +19,20 @@ namespace {
 
 enum terminal_state { closed, in_use, lent };
 
-volatile std::sig_atomic_t state = closed;
-int output = -1;
-termios original_modes;
+/// The terminal, and what taking it over has made. reset_terminal() gives it back and gives this its first value.
+struct operator_terminal {
+    volatile std::sig_atomic_t state = closed;
+    int output = -1;
+    termios original_modes{};
 
-/// What undoes ncurses' settings. It is put together beforehand because a signal handler cannot call endwin.
-char farewell[256];
+    /// What undoes ncurses' settings. It is put together beforehand because a signal handler cannot call endwin.
+    char farewell[256]{};
+
+    /// ncurses' screen and the stream on `output` that it writes to; null until they are made.
+    SCREEN* screen = nullptr;
+    std::FILE* stream = nullptr;
+};
+operator_terminal terminal;
 
 /// Empty when the terminal lacks the capability. Padding, which only ncurses could expand, is left out.
 std::string_view sequence_for(const char* capability)
@@ -36,14 +44,14 @@ std::string_view sequence_for(const char* capability)
 
 void send_to_terminal(std::string_view bytes)
 {
-    [[maybe_unused]] const auto written = write(output, bytes.data(), bytes.size());
+    [[maybe_unused]] const auto written = write(terminal.output, bytes.data(), bytes.size());
 }
 
 void compose_farewell()
 {
     std::size_t length = 0;
     for (const char* capability : {"sgr0", "op", "clear", "cnorm", "rmkx", "rmcup"})
-        length += sequence_for(capability).copy(farewell + length, sizeof farewell - 1 - length);
+        length += sequence_for(capability).copy(terminal.farewell + length, sizeof terminal.farewell - 1 - length);
 }
 
 /// The standard input may have been opened for reading only.
@@ -60,8 +68,10 @@ bool start_screen(const char* terminal_type, std::FILE* stream)
     SCREEN* const screen = newterm(terminal_type, stream, stdin);
     if (screen == nullptr)
         return false;
-    if (!sequence_for("cup").empty())
+    if (!sequence_for("cup").empty()) {
+        terminal.screen = screen;
         return true;
+    }
     endwin();
     delscreen(screen);
     return false;
@@ -71,9 +81,10 @@ bool start_curses()
 {
     constexpr int escape_delay_milliseconds = 25;
 
-    std::FILE* stream = fdopen(output, "w");
+    std::FILE* stream = fdopen(terminal.output, "w");
     if (stream == nullptr)
         return false;
+    terminal.stream = stream;
     use_env(false);
     use_tioctl(true);
     if (!start_screen(nullptr, stream) && !start_screen("vt100", stream))
@@ -92,15 +103,15 @@ bool start_curses()
 
 void open_terminal()
 {
-    if (tcgetattr(STDIN_FILENO, &original_modes) != 0)
+    if (tcgetattr(STDIN_FILENO, &terminal.original_modes) != 0)
         return;
-    output = open_for_output();
+    terminal.output = open_for_output();
     std::atexit(restore_terminal);
     std::fflush(stdout);
     if (!start_curses())
         return;
     compose_farewell();
-    state = in_use;
+    terminal.state = in_use;
     capture_stray_output();
 }
 
@@ -112,43 +123,55 @@ void restore_terminal()
 
 void give_back_terminal_in_handler()
 {
-    if (state == closed)
+    if (terminal.state == closed)
         return;
-    if (state == in_use) {
-        send_to_terminal(farewell);
-        tcsetattr(output, TCSANOW, &original_modes);
+    if (terminal.state == in_use) {
+        send_to_terminal(terminal.farewell);
+        tcsetattr(terminal.output, TCSANOW, &terminal.original_modes);
     }
-    state = closed;
+    terminal.state = closed;
     release_stray_output();
 }
 
 bool terminal_is_open()
 {
-    return state != closed;
+    return terminal.state != closed;
 }
 
 bool terminal_is_lent()
 {
-    return state == lent;
+    return terminal.state == lent;
 }
 
 int terminal_output()
 {
-    return output;
+    return terminal.output;
 }
 
 void lend_terminal()
 {
     endwin();
-    state = lent;
+    terminal.state = lent;
     send_to_terminal(sequence_for("clear"));
 }
 
 void reclaim_terminal()
 {
-    state = in_use;
+    terminal.state = in_use;
     clearok(curscr, true);
     wrefresh(stdscr);
+}
+
+void reset_terminal()
+{
+    restore_terminal();
+    if (terminal.screen)
+        delscreen(terminal.screen);
+    if (terminal.stream)
+        std::fclose(terminal.stream);
+    else if (terminal.output >= 0)
+        close(terminal.output);
+    terminal = {};
 }
 
 } // namespace corvane

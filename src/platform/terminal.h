@@ -29,4 +29,10 @@ int terminal_output();
 void lend_terminal();
 void reclaim_terminal();
 
+/// Gives the terminal back as the end of the program does, if it was taken, so that the operator's terminal is not
+/// left in the game's modes; then frees ncurses' screen and closes the stream and the descriptor on which it was
+/// written. open_terminal may then take it over again, as at program start. The exit handler that open_terminal has
+/// registered stays, and finds nothing to do.
+void reset_terminal();
+
 } // namespace corvane

@@ -25,7 +25,7 @@ namespace {
 
 interactive*& slot_holding(const interactive* user)
 {
-    return *std::find(user_slots.begin(), user_slots.end(), user);
+    return *std::find(connected_users.slots.begin(), connected_users.slots.end(), user);
 }
 
 /// Null when the master cannot take it now.
@@ -44,14 +44,14 @@ interactive* lend_connection_to_master(int channel)
     master_ob->interactive = user;
     master_ob->set(O_ONCE_INTERACTIVE);
     slot_holding(nullptr) = user;
-    ++user_count;
+    ++connected_users.count;
     return user;
 }
 
 /// Null, with the channel told why and closed, when there is no room for another user.
 interactive* admit(int channel)
 {
-    const bool full = user_count == max_users;
+    const bool full = connected_users.count == max_users;
     interactive* user = nullptr;
     const scope_exit refusal{[&] {
         if (user)
@@ -121,7 +121,7 @@ void close_and_free(interactive& user)
     object& ob = *user.user_object;
     ob.interactive = nullptr;
     slot_holding(&user) = nullptr;
-    --user_count;
+    --connected_users.count;
     free_block(&user);
     release_object(ob);
 }
@@ -200,7 +200,7 @@ void exchange_connections(object& to, object& from)
 
 void remove_users_at_shutdown()
 {
-    for (const interactive* user : user_slots) {
+    for (const interactive* user : connected_users.slots) {
         if (!user || user->user_object->destructed())
             continue;
         command_giver = user->user_object;

@@ -23,10 +23,6 @@ constexpr int highest_slot = max_users - 1;
 /// How many more lines than one an editing user may have in a row.
 constexpr int longest_ed_burst = 20;
 
-/// Whose turn it is; -1 when the round is over.
-int next_slot = highest_slot;
-int ed_burst = 0;
-
 /// What came of reading the channels.
 enum class progress { none, bytes_read, user_lost };
 
@@ -59,7 +55,7 @@ bool accept_connection()
 bool remove_closing_users()
 {
     bool removed = false;
-    for (interactive* user : user_slots) {
+    for (interactive* user : connected_users.slots) {
         if (user && std::exchange(user->close_requested, false)) {
             disconnect(*user);
             removed = true;
@@ -79,7 +75,7 @@ bool has_command(interactive& user)
 channel_mask channels_without_command()
 {
     channel_mask mask = 0;
-    for (interactive* user : user_slots) {
+    for (interactive* user : connected_users.slots) {
         if (user && !has_command(*user))
             mask |= channel_bit(user->channel);
     }
@@ -119,7 +115,7 @@ progress read_ready_channels()
     const channel_mask ready = channel_poll(channels_without_command());
     if (ready == 0)
         return progress::none;
-    for (interactive* user : user_slots) {
+    for (interactive* user : connected_users.slots) {
         if (user && (ready & channel_bit(user->channel)) != 0 && !read_input(*user)) {
             disconnect(*user);
             return progress::user_lost;
@@ -135,23 +131,24 @@ bool can_give_command(const interactive& user)
 
 void pass_turn()
 {
-    --next_slot;
-    ed_burst = 0;
+    --input_loop.next_slot;
+    input_loop.ed_burst = 0;
 }
 
 /// The next user in turn who has a line. Null when nobody has, or when a round has ended and the alarm has fired.
 interactive* next_user_with_command()
 {
     for (int step = 0; step <= max_users; ++step, pass_turn()) {
-        if (next_slot < 0) {
-            if (heart_beat_alarm)
+        if (input_loop.next_slot < 0) {
+            if (alarm_clock.rung)
                 break;
-            next_slot = highest_slot;
+            input_loop.next_slot = highest_slot;
         }
-        if (interactive* user = user_slots[next_slot]; user && can_give_command(*user) && has_command(*user))
+        if (interactive* user = connected_users.slots[input_loop.next_slot];
+            user && can_give_command(*user) && has_command(*user))
             return user;
     }
-    next_slot = highest_slot;
+    input_loop.next_slot = highest_slot;
     return nullptr;
 }
 
@@ -170,8 +167,8 @@ bool take_command(interactive& user, std::span<char> line)
     user.input_buffer.take_command(hidden ? std::string_view{} : filtered.rest);
     if (is_cut)
         send_to_connection(user, "The line was too long: only its first 1999 characters were taken.\n");
-    if (user.ed_buffer && ed_burst < longest_ed_burst)
-        ++ed_burst;
+    if (user.ed_buffer && input_loop.ed_burst < longest_ed_burst)
+        ++input_loop.ed_burst;
     else
         pass_turn();
 
@@ -198,8 +195,8 @@ bool next_user_command(std::span<char> line)
 
         if (interactive* user = next_user_with_command())
             return take_command(*user, line);
-        if (heart_beat_alarm) {
-            heart_beat_cycle_due = true;
+        if (alarm_clock.rung) {
+            input_loop.heart_beat_cycle_due = true;
             return false;
         }
 

@@ -50,7 +50,7 @@ void count_refs(interactive& user)
 
 void users_gc_clear_refs()
 {
-    for (interactive* user : user_slots) {
+    for (interactive* user : connected_users.slots) {
         if (user)
             clear_refs(*user);
     }
@@ -58,7 +58,7 @@ void users_gc_clear_refs()
 
 void users_gc_count_refs()
 {
-    for (interactive* user : user_slots) {
+    for (interactive* user : connected_users.slots) {
         if (user)
             count_refs(*user);
     }

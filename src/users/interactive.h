@@ -59,9 +59,13 @@ struct interactive {
 
 inline constexpr int max_users = 40;
 
-/// Null where a slot is free. A user keeps its slot for the whole connection.
-inline std::array<interactive*, max_users> user_slots{};
-inline int user_count = 0;
+/// The users who are connected. reset_users_state() gives it its first value again.
+struct user_slot_table {
+    /// Null where a slot is free. A user keeps its slot for the whole connection.
+    std::array<interactive*, max_users> slots{};
+    int count = 0;
+};
+inline user_slot_table connected_users;
 
 /// The connection of `ob`; null when `ob` is null or has none.
 inline interactive* connection_of(const object* ob)

@@ -45,7 +45,7 @@ void clear_notify_fail()
 
 void clear_all_notify_fail()
 {
-    for (interactive* user : user_slots)
+    for (interactive* user : connected_users.slots)
         replace_text(user, {});
 }
 

@@ -17,15 +17,13 @@ constexpr std::size_t packet_size = 1024;
 /// What is pending and the new text together. A longer text is sent as several messages.
 constexpr std::size_t longest_message = 9999;
 
-interactive* flush_list = nullptr;
-
 void add_to_flush_list(interactive& user)
 {
     user.prev_flush = nullptr;
-    user.next_flush = flush_list;
-    if (flush_list)
-        flush_list->prev_flush = &user;
-    flush_list = &user;
+    user.next_flush = outgoing.flush_list;
+    if (outgoing.flush_list)
+        outgoing.flush_list->prev_flush = &user;
+    outgoing.flush_list = &user;
 }
 
 void remove_from_flush_list(interactive& user)
@@ -33,7 +31,7 @@ void remove_from_flush_list(interactive& user)
     if (user.prev_flush)
         user.prev_flush->next_flush = user.next_flush;
     else
-        flush_list = user.next_flush;
+        outgoing.flush_list = user.next_flush;
     if (user.next_flush)
         user.next_flush->prev_flush = user.prev_flush;
     user.pending_length = 0;
@@ -71,8 +69,8 @@ std::string_view write_packet(int channel, std::string_view text)
         std::fputs("comm1: write EMSGSIZE.\n", stderr);
         return {};
     }
-    ++packets_sent;
-    bytes_sent += length;
+    ++outgoing.packets_sent;
+    outgoing.bytes_sent += length;
     return text;
 }
 
@@ -93,7 +91,7 @@ void print_without_receiver(std::string_view text)
 
 void deliver_message(interactive& user, std::string_view text)
 {
-    ++add_message_calls;
+    ++outgoing.add_message_calls;
     if (user.catch_tell_enabled && interactive_catch_tell(*user.user_object, text))
         return;
     if (!user.snooper) {
@@ -184,8 +182,8 @@ void flush_output(interactive& user)
 
 void flush_all_output()
 {
-    while (flush_list)
-        flush_output(*flush_list);
+    while (outgoing.flush_list)
+        flush_output(*outgoing.flush_list);
 }
 
 } // namespace corvane

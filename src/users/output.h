@@ -10,10 +10,17 @@
 
 namespace corvane {
 
-// For the status report. They are never reset, and may wrap.
-inline std::uint32_t add_message_calls = 0;
-inline std::uint32_t packets_sent = 0;
-inline std::uint32_t bytes_sent = 0;
+/// The users whose output waits, and the figures of what was sent. reset_users_state() gives it its first value again.
+struct outgoing_messages {
+    /// The users with output pending, the latest to have some first; see interactive::next_flush.
+    interactive* flush_list = nullptr;
+
+    // For the status report. They only grow, and may wrap.
+    std::uint32_t add_message_calls = 0;
+    std::uint32_t packets_sent = 0;
+    std::uint32_t bytes_sent = 0;
+};
+inline outgoing_messages outgoing;
 
 /// As add_message_text, but also for a command giver that is destructed or closing: the last words to a user who is
 /// being removed.

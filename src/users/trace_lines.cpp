@@ -1,4 +1,6 @@
 // The lines of interpreter/trace.h, and the tests that decide whether the command giver wants them.
+#include "users/trace_lines.h"
+
 #include "interpreter/command_giver.h"
 #include "interpreter/machine.h"
 #include "interpreter/trace.h"
@@ -13,8 +15,12 @@
 namespace corvane {
 namespace {
 
-/// Sending a line may run a catch_tell, which is not to be traced in turn.
-bool trace_lock = false;
+/// reset_trace_lines() gives it its first value again.
+struct trace_guard {
+    /// Sending a line may run a catch_tell, which is not to be traced in turn.
+    bool trace_lock = false;
+};
+trace_guard tracing;
 
 bool trace_test(trace_bit bit)
 {
@@ -44,11 +50,11 @@ void write_trace_line(const char* what, const char* text1, const char* text2)
 template <typename Writer>
 void trace_event(trace_bit kind, const Writer& write)
 {
-    if ((active_trace_bits & kind) == 0 || trace_lock || !trace_test(kind))
+    if ((active_trace_bits & kind) == 0 || tracing.trace_lock || !trace_test(kind))
         return;
     if (heart_beats.beating && (trace_flags_of(command_giver) & TRACE_IN_HEART_BEATS) == 0)
         return;
-    const scoped_value locked{trace_lock, true};
+    const scoped_value locked{tracing.trace_lock, true};
     write();
 }
 
@@ -105,6 +111,11 @@ void trace_apply()
 void trace_instruction(instruction code)
 {
     trace_event(TRACE_INSTRUCTIONS, [code] { write_trace_line("Exec ", instruction_name(code), "\n"); });
+}
+
+void reset_trace_lines()
+{
+    tracing = {};
 }
 
 } // namespace corvane

@@ -35,9 +35,9 @@ interactive& modifying_user()
 
 svalue* efun_users(svalue* sp)
 {
-    array& users = allocate(std::count_if(user_slots.begin(), user_slots.end(), is_living_user));
+    array& users = allocate(std::count_if(connected_users.slots.begin(), connected_users.slots.end(), is_living_user));
     svalue* item = users.begin();
-    for (const interactive* user : user_slots) {
+    for (const interactive* user : connected_users.slots) {
         if (is_living_user(user))
             *item++ = new_object_value(user->user_object);
     }

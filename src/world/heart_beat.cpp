@@ -77,7 +77,7 @@ void call_heart_beats()
 {
     ++heart_beats.cycles_started;
     int called = 0;
-    for (poll_alarm(); called < heart_beats.queue.count && !heart_beat_alarm; poll_alarm()) {
+    for (poll_alarm(); called < heart_beats.queue.count && !alarm_clock.rung; poll_alarm()) {
         ++called;
         call_heart_beat(heart_beats.queue.rotate());
     }
@@ -88,13 +88,13 @@ void call_heart_beats()
 
 void run_heart_beat_cycle()
 {
-    heart_beat_cycle_due = false;
-    heart_beat_alarm = false;
+    input_loop.heart_beat_cycle_due = false;
+    alarm_clock.rung = false;
     set_alarm_seconds(heart_beat_interval_seconds);
     driver_time = read_driver_clock();
     active_user = nullptr;
 
-    if (user_count > 0 && heart_beats.queue.count > 0)
+    if (connected_users.count > 0 && heart_beats.queue.count > 0)
         call_heart_beats();
     this_job.current_object = nullptr;
     look_for_objects_to_swap();

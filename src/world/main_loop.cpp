@@ -154,7 +154,7 @@ void run_turn()
     char line[line_buffer_size];
     if (next_user_command(line))
         serve_line(*command_giver, line);
-    if (heart_beat_cycle_due)
+    if (input_loop.heart_beat_cycle_due)
         run_heart_beat_cycle();
 }
 

@@ -11,9 +11,9 @@ std::int64_t now_milliseconds = 1'700'000'000'000;
 bool fires_after(std::int64_t milliseconds)
 {
     now_milliseconds += milliseconds;
-    heart_beat_alarm = false;
+    alarm_clock.rung = false;
     poll_alarm();
-    return heart_beat_alarm;
+    return alarm_clock.rung;
 }
 
 TEST(Alarm, IsOffUntilSetThenFiresOnTimeAndKeepsFiring)

@@ -242,7 +242,7 @@ TEST_F(Console, RefusesChannelsThatAreNotConnected)
     testing::internal::CaptureStderr();
     EXPECT_EQ(channel_write(3, "x"), -1);
     EXPECT_EQ(channel_write(50, "x"), -1);
-    EXPECT_EQ(channel_errno, bad_channel);
+    EXPECT_EQ(channel_error.number, bad_channel);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "\nWARNING: accessing inactive channel #3\n\nERROR: invalid channel #40\n");
 }

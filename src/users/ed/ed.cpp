@@ -18,8 +18,12 @@
 namespace corvane {
 namespace {
 
-/// An exit function must not start another editor for a user who is about to go.
-const interactive* user_being_forced_out = nullptr;
+/// Who is leaving the editor. reset_ed() gives it its first value again.
+struct editor_departures {
+    /// An exit function must not start another editor for a user who is about to go.
+    const interactive* user_being_forced_out = nullptr;
+};
+editor_departures departures;
 
 struct editor_releaser {
     void operator()(ed_buffer* editor) const
@@ -109,7 +113,7 @@ void save_for_later(ed_buffer& editor)
 /// The user is being disconnected or destructed, which no error may hold up.
 void force_out(interactive& user, bool saves)
 {
-    const scoped_value going{user_being_forced_out, &user};
+    const scoped_value going{departures.user_being_forced_out, &user};
     const held_editor editor = detach_editor(user, ed_mode::forced_out);
     const scope_exit end{[&editor] { editor->mode = ed_mode::ended; }};
     if (saves)
@@ -163,7 +167,8 @@ void ed_start(std::optional<std::string_view> file_name, std::optional<std::stri
     object& editing = *command_giver;
     const auto path = validate_path_with_master(file_name, editing, "ed_start", file_access::read);
     interactive* const user = connection_of(if_alive(&editing));
-    if ((!file_name && !path) || !user || user->ed_buffer || user->removal_started || user == user_being_forced_out)
+    if ((!file_name && !path) || !user || user->ed_buffer || user->removal_started ||
+        user == departures.user_being_forced_out)
         return;
 
     const held_editor editor = attach_editor(*user, exit_function);
@@ -219,6 +224,11 @@ void ed_gc_count_refs(ed_buffer& editor)
     gc_count_string(editor.exit_function);
     editor.exit_object = gc_count_object(editor.exit_object);
     gc_count_values({&editor.saved_prompt, 1});
+}
+
+void reset_ed()
+{
+    departures = {};
 }
 
 } // namespace corvane

@@ -38,4 +38,7 @@ void ed_gc_clear_refs(ed_buffer& editor);
 /// Marks the buffer's own block too.
 void ed_gc_count_refs(ed_buffer& editor);
 
+/// Forgets who was being forced out of the editor, as at program start.
+void reset_ed();
+
 } // namespace corvane

@@ -330,9 +330,9 @@ ed_result run_global(ed_buffer& editor, ed_range range, std::string_view text)
     if (!mark_lines(editor, range.or_else(1, editor.last_line()), text))
         return ed_result::failed;
 
-    const std::int64_t step_limit = line_list_steps + max_global_steps;
+    const std::int64_t step_limit = all_line_lists.steps + max_global_steps;
     while (const int line = editor.lines.take_first_mark()) {
-        if (line_list_steps > step_limit || editor.has_ended())
+        if (all_line_lists.steps > step_limit || editor.has_ended())
             return ed_result::failed;
         editor.current_line = line;
         std::string_view rest = text;

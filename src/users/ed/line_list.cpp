@@ -32,12 +32,12 @@ ed_line& line_list::at(int number)
         reached_ = &line_zero_;
         reached_number_ = number <= count_ / 2 ? 0 : count_ + 1;
     }
-    line_list_steps += steps_per_visit + std::abs(number - reached_number_);
+    all_line_lists.steps += steps_per_visit + std::abs(number - reached_number_);
     for (; reached_number_ < number; ++reached_number_)
         reached_ = reached_->next;
     for (; reached_number_ > number; --reached_number_)
         reached_ = reached_->previous;
-    line_list_steps += reached_->length;
+    all_line_lists.steps += reached_->length;
     return *reached_;
 }
 
@@ -102,7 +102,7 @@ void line_list::set_mark(int number, bool is_marked)
 int line_list::take_first_mark()
 {
     for (ed_line* line = at(unmarked_lines_).next; line != &line_zero_; line = line->next) {
-        ++line_list_steps;
+        ++all_line_lists.steps;
         ++unmarked_lines_;
         if (std::exchange(line->is_marked, false))
             return unmarked_lines_;

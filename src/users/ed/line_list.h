@@ -13,8 +13,12 @@ namespace corvane {
 
 inline constexpr std::size_t max_ed_line_length = 2048;
 
-/// A measure of the work done on all lists, by which a command can tell that it is taking too long.
-inline std::int64_t line_list_steps = 0;
+/// What is known of all lists together. reset_users_state() gives it its first value again.
+struct line_list_totals {
+    /// A measure of the work done on all lists, by which a command can tell that it is taking too long.
+    std::int64_t steps = 0;
+};
+inline line_list_totals all_line_lists;
 
 /// The text follows the record.
 struct ed_line {

@@ -1,0 +1,7 @@
+#include "compat/state_reset.h"
+
+namespace corvane {
+
+void reset_compat_state() {}
+
+} // namespace corvane
