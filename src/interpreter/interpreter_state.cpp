@@ -8,9 +8,9 @@ namespace corvane {
 
 void reset_interpreter_stacks()
 {
-    control_sp = control_stack;
-    current_program = nullptr;
-    running_object = nullptr;
+    machine.control_sp = machine.control_stack;
+    machine.current_program = nullptr;
+    machine.running_object = nullptr;
     trace_call_depth = 0;
     pop_values_above(value_stack);
 }

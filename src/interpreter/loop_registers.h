@@ -43,7 +43,8 @@ namespace corvane {
         if (sp->type != T_MAPPING)
             return false;
     } else if ((*pc == OP_PUSH_LOCAL_VARIABLE_LVALUE || *pc == OP_PUSH_IDENTIFIER_LVALUE) && pc[2] == OP_INDEX_LVALUE) {
-        const svalue& container = *pc == OP_PUSH_LOCAL_VARIABLE_LVALUE ? fp[pc[1]] : current_variable_base[pc[1]];
+        const svalue& container =
+            *pc == OP_PUSH_LOCAL_VARIABLE_LVALUE ? fp[pc[1]] : machine.current_variable_base[pc[1]];
         if (container.type != T_MAPPING)
             return false;
     } else {
@@ -75,7 +76,7 @@ struct loop_registers {
     [[gnu::always_inline]] void save() const
     {
         CHECK(stack_pointer_in_range());
-        program_counter = pc;
+        machine.program_counter = pc;
         value_sp = sp;
         eval_cost = static_cast<std::int32_t>(ticks);
     }
@@ -88,9 +89,9 @@ struct loop_registers {
 
     [[gnu::always_inline]] void load_position()
     {
-        pc = program_counter;
+        pc = machine.program_counter;
         sp = value_sp;
-        fp = frame_pointer;
+        fp = machine.frame_pointer;
     }
 
     [[gnu::always_inline]] void load()
@@ -147,7 +148,7 @@ struct loop_registers {
 
     [[gnu::always_inline]] void push_program_string(int index)
     {
-        push(shared_string_value(reference_shared_string((&*current_program->string_table)[index])));
+        push(shared_string_value(reference_shared_string((&*machine.current_program->string_table)[index])));
     }
 
     /// Pushes what a variable or an item holds, when that is no number. A string may be shared on the way.
@@ -215,8 +216,8 @@ struct loop_registers {
 
     [[gnu::always_inline]] void work(int code, int operands, instruction_worker* function)
     {
-        control_sp->efun = static_cast<instruction>(code);
-        control_sp->efun_argument_count = operands;
+        machine.control_sp->efun = static_cast<instruction>(code);
+        machine.control_sp->efun_argument_count = operands;
         save();
         sp = function(sp);
         load_ticks();
@@ -248,8 +249,8 @@ struct loop_registers {
     {
         pop_control_frame();
         --trace_call_depth;
-        pc = program_counter;
-        fp = frame_pointer;
+        pc = machine.program_counter;
+        fp = machine.frame_pointer;
     }
 };
 

@@ -85,7 +85,7 @@ enum class callee { master, other };
 svalue* apply_and_recover(const char* name, object& ob, int argument_count, callee kind)
 {
     const error_context context{ERROR_CONTEXT_RECOVERING_APPLY};
-    const machine_position before{control_sp, value_sp - argument_count, trace_call_depth};
+    const machine_position before{machine.control_sp, value_sp - argument_count, trace_call_depth};
     try {
         return apply_function(name, ob, argument_count);
     } catch (const error_jump&) {

@@ -57,7 +57,7 @@ error_report log_error(const std::string& message)
 {
     error_report report;
     report.message = message;
-    report.program_was_running = current_program != nullptr;
+    report.program_was_running = machine.current_program != nullptr;
     write_debug_log("%s", message.c_str());
     if (current_object) {
         report.object_name = current_object->name ? current_object->c_name() : "";

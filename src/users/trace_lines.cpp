@@ -55,7 +55,7 @@ void trace_event(trace_bit kind, const Writer& write)
 void write_arguments(int count)
 {
     add_message(" with %d arguments: ", count);
-    for (const svalue& argument : std::span{frame_pointer, frame_pointer + count}) {
+    for (const svalue& argument : std::span{machine.frame_pointer, machine.frame_pointer + count}) {
         print_value_to_command_giver(argument);
         add_message_text(" ");
     }
@@ -72,7 +72,7 @@ std::uint32_t trace_flags_of(const object* ob)
 void trace_call(function_header function)
 {
     trace_event(TRACE_FUNCTION_CALLS, [function] {
-        const bool has_name = current_program->contains(function.position);
+        const bool has_name = machine.current_program->contains(function.position);
         write_trace_line("Call direct ", has_name ? function.name().c_str() : "<lambda>", " ");
         if (trace_test(TRACE_VALUES))
             write_arguments(function.argument_count());

@@ -42,8 +42,8 @@ constexpr std::size_t line_buffer_size = 2000;
 void forget_acting_objects()
 {
     current_object = nullptr;
-    running_object = nullptr;
-    calling_object = nullptr;
+    machine.running_object = nullptr;
+    machine.calling_object = nullptr;
     command_giver = nullptr;
     active_user = nullptr;
 }
@@ -135,7 +135,7 @@ void check_object_lists()
 
 void check_between_jobs()
 {
-    CHECK(value_sp == value_stack && control_sp == control_stack);
+    CHECK(value_sp == value_stack && machine.control_sp == machine.control_stack);
     check_object_lists();
     check_dirty_mapping_list();
     check_call_out_list();
