@@ -97,7 +97,7 @@ const code_byte* enter_switch(const code_byte* flag_byte)
 
 void examine_instruction()
 {
-    if (eval_cost >= 0)
+    if (evaluation.cost >= 0)
         stop_long_evaluation();
     const int code = machine.program_counter[-1];
     trace_instruction(

@@ -25,7 +25,7 @@ inline const control_frame& running_function_frame()
 inline void check_call_depth()
 {
     if (machine.control_sp >= machine.control_stack + max_call_depth) [[unlikely]] {
-        if (nested_error_count == 0 || machine.control_sp == machine.control_stack + max_call_depth_during_error)
+        if (errors.nested_count == 0 || machine.control_sp == machine.control_stack + max_call_depth_during_error)
             raise_runtime_error("Too deep recursion.\n");
     }
 }
@@ -84,7 +84,7 @@ inline void check_call_depth()
     machine.current_function_offset = function.function_offset;
     machine.current_variable_base = machine.running_object->variables() + function.variable_offset;
     machine.program_counter = function.header.code();
-    ++trace_call_depth;
+    ++tracing.call_depth;
 }
 
 /// Runs from program_counter until the topmost outer frame returns, or the topmost catch ends. That frame is left to

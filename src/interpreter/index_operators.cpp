@@ -110,7 +110,7 @@ bool needs_protection(const svalue& operand)
                                         (operand.type == T_MAPPING && operand.as_mapping().ref == 1);
     // Writing a trace line runs the catch_tell of whoever reads it.
     return operand_is_last_holder || !uses_lvalue_at_once(machine.program_counter) ||
-           (active_trace_bits & TRACE_INSTRUCTIONS) != 0;
+           (tracing.active_bits & TRACE_INSTRUCTIONS) != 0;
 }
 
 /// An lvalue to a slot of `container`, which `operand` is or leads to.

@@ -11,13 +11,13 @@ void reset_interpreter_stacks()
     machine.control_sp = machine.control_stack;
     machine.current_program = nullptr;
     machine.running_object = nullptr;
-    trace_call_depth = 0;
+    tracing.call_depth = 0;
     pop_values_above(value_stack);
 }
 
 void clear_interpreter_statics()
 {
-    release_value(take_value(apply_result));
+    release_value(take_value(last_apply.result));
 }
 
 } // namespace corvane

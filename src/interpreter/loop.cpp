@@ -367,7 +367,7 @@ svalue& virtual_variable(int index)
     WITH_NUMBER(RETURN, return_any_value)
         while (m.sp >= m.fp && m.sp->type == T_INT)
             --m.sp;
-        if (m.sp < m.fp && (machine.control_sp->leaves_interpreter | active_trace_bits) == 0) {
+        if (m.sp < m.fp && (machine.control_sp->leaves_interpreter | tracing.active_bits) == 0) {
             m.resume_caller();
             NEXT(with_number);
         }
@@ -384,7 +384,7 @@ svalue& virtual_variable(int index)
             return;
         }
         m.resume_caller();
-        if (active_trace_bits != 0) [[unlikely]] {
+        if (tracing.active_bits != 0) [[unlikely]] {
             m.save();
             trace_return();
             m.load();

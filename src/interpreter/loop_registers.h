@@ -64,7 +64,7 @@ struct loop_registers {
     svalue* sp;
     svalue* fp;
 
-    /// eval_cost; while instructions are traced, so much more that each of them is examined.
+    /// evaluation.cost; while instructions are traced, so much more that each of them is examined.
     std::int64_t ticks;
 
     /// The stack pointer lies in the value stack, and not below the slot under the running frame.
@@ -78,13 +78,13 @@ struct loop_registers {
         CHECK(stack_pointer_in_range());
         machine.program_counter = pc;
         value_sp = sp;
-        eval_cost = static_cast<std::int32_t>(ticks);
+        evaluation.cost = static_cast<std::int32_t>(ticks);
     }
 
     [[gnu::always_inline]] void load_ticks()
     {
         constexpr std::int64_t bias_per_bit = (std::int64_t{1} << 32) / TRACE_INSTRUCTIONS;
-        ticks = eval_cost + (active_trace_bits & TRACE_INSTRUCTIONS) * bias_per_bit;
+        ticks = evaluation.cost + (tracing.active_bits & TRACE_INSTRUCTIONS) * bias_per_bit;
     }
 
     [[gnu::always_inline]] void load_position()
@@ -230,7 +230,7 @@ struct loop_registers {
         push_control_frame(function.header.position);
         enter_function(function, argument_count);
         load_position();
-        if (active_trace_bits != 0) [[unlikely]] {
+        if (tracing.active_bits != 0) [[unlikely]] {
             trace_call(function.header);
             load();
         }
@@ -248,7 +248,7 @@ struct loop_registers {
     [[gnu::always_inline]] void resume_caller()
     {
         pop_control_frame();
-        --trace_call_depth;
+        --tracing.call_depth;
         pc = machine.program_counter;
         fp = machine.frame_pointer;
     }

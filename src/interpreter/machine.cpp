@@ -44,15 +44,15 @@ void run_outer_frame()
     charge_eval_cost();
     restore_objects(*machine.control_sp);
     pop_control_frame();
-    --trace_call_depth;
-    if (active_trace_bits != 0) [[unlikely]]
+    --tracing.call_depth;
+    if (tracing.active_bits != 0) [[unlikely]]
         trace_return();
 }
 
 void move_eval_limit(int ticks)
 {
-    eval_cost = wrapping_add(eval_cost, ticks);
-    charged_eval_cost = wrapping_add(charged_eval_cost, ticks);
+    evaluation.cost = wrapping_add(evaluation.cost, ticks);
+    evaluation.charged_cost = wrapping_add(evaluation.charged_cost, ticks);
 }
 
 /// Runs the body of a catch, whose frame is the topmost. False when an error or a throw ended it.
@@ -92,7 +92,7 @@ void call_function(object& ob, const function_location& function, int argument_c
     check_room_for_call(function.header, argument_count);
     switch_to_object(ob, function.header.position);
     enter_function(function, argument_count);
-    if (active_trace_bits != 0) [[unlikely]]
+    if (tracing.active_bits != 0) [[unlikely]]
         trace_call(function.header);
     run_outer_frame();
 }
@@ -101,7 +101,7 @@ void call_instruction_sequence(object& ob, function_header header, int argument_
 {
     push_outer_frame(ob, header);
     machine.frame_pointer = value_sp - argument_count + 1;
-    ++trace_call_depth;
+    ++tracing.call_depth;
     run_outer_frame();
 }
 
@@ -110,8 +110,8 @@ void run_catch(const code_byte* body)
     check_call_depth();
     const control_frame* const outside = machine.control_sp;
     const svalue* const top = value_sp;
-    object* const giver = command_giver;
-    const int trace_depth = trace_call_depth;
+    object* const giver = acting.command_giver;
+    const int trace_depth = tracing.call_depth;
     save_objects(push_control_frame(nullptr));
 
     move_eval_limit(catch_reserve);
@@ -125,9 +125,9 @@ void run_catch(const code_byte* body)
         return;
     }
     pop_frames_above(outside);
-    command_giver = if_alive(giver);
-    trace_call_depth = trace_depth;
-    push_value(std::exchange(caught_error_value, {}));
+    acting.command_giver = if_alive(giver);
+    tracing.call_depth = trace_depth;
+    push_value(std::exchange(errors.caught_value, {}));
     if (memory_exhausted)
         raise_out_of_memory();
 }

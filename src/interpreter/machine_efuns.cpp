@@ -25,7 +25,7 @@ void check_frame_stack_pointer(const svalue* sp)
 
 svalue* efun_get_eval_cost(svalue* sp)
 {
-    return replace_with_int(sp, wrapping_negate(eval_cost));
+    return replace_with_int(sp, wrapping_negate(evaluation.cost));
 }
 
 svalue* efun_rusage(svalue* sp)

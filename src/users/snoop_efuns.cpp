@@ -45,7 +45,7 @@ snoop_result set_snoop(object& snooper, object* victim)
 
 bool may_query_snoop(object& ob)
 {
-    if (current_object == master_ob)
+    if (current_object == the_master.ob)
         return true;
     charge_eval_cost();
     push_object_ref(ob);

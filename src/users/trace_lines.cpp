@@ -18,9 +18,9 @@ bool trace_lock = false;
 
 bool trace_test(trace_bit bit)
 {
-    if ((trace_flags_of(command_giver) & bit) == 0)
+    if ((trace_flags_of(acting.command_giver) & bit) == 0)
         return false;
-    const shared_string prefix = command_giver->interactive->trace_object_prefix;
+    const shared_string prefix = acting.command_giver->interactive->trace_object_prefix;
     if (!prefix)
         return true;
     return current_object && current_object->name &&
@@ -36,17 +36,17 @@ const char* traced_object_name()
 
 void write_trace_line(const char* what, const char* text1, const char* text2)
 {
-    const int indent = std::max(trace_call_depth, 0);
-    add_message("*** %d %*s %s %s %s%s", trace_call_depth, indent, "", what, traced_object_name(), text1, text2);
+    const int indent = std::max(tracing.call_depth, 0);
+    add_message("*** %d %*s %s %s %s%s", tracing.call_depth, indent, "", what, traced_object_name(), text1, text2);
 }
 
 /// Runs `write` if the command giver wants to know of this kind of event, here and now.
 template <typename Writer>
 void trace_event(trace_bit kind, const Writer& write)
 {
-    if ((active_trace_bits & kind) == 0 || trace_lock || !trace_test(kind))
+    if ((tracing.active_bits & kind) == 0 || trace_lock || !trace_test(kind))
         return;
-    if (heart_beat_object && (trace_flags_of(command_giver) & TRACE_IN_HEART_BEATS) == 0)
+    if (heart_beat_object && (trace_flags_of(acting.command_giver) & TRACE_IN_HEART_BEATS) == 0)
         return;
     const scoped_value locked{trace_lock, true};
     write();

@@ -88,7 +88,7 @@ bool run_debug_command(std::string_view line)
         print_memory_statistics();
         return true;
     }
-    return (!wizard_flag_used || command_giver->has(O_IS_WIZARD)) && run_wizard_command(line);
+    return (!wizard_flag_used || acting.command_giver->has(O_IS_WIZARD)) && run_wizard_command(line);
 }
 
 } // namespace corvane

@@ -75,8 +75,8 @@ void call_heart_beat(object& ob)
         return;
     const scoped_value as_beating{heart_beat_object, &ob};
     current_object = &ob;
-    command_giver = living_behind(ob);
-    active_trace_bits = trace_flags_of(command_giver);
+    acting.command_giver = living_behind(ob);
+    tracing.active_bits = trace_flags_of(acting.command_giver);
     if (ob.uid)
         ob.uid->heart_beats = wrapping_add(ob.uid->heart_beats, 1);
     reset_eval_cost();
@@ -102,8 +102,8 @@ void run_heart_beat_cycle()
     heart_beat_cycle_due = false;
     heart_beat_alarm = false;
     set_alarm_seconds(heart_beat_interval_seconds);
-    driver_time = read_driver_clock();
-    active_user = nullptr;
+    world_clock.driver_time = read_driver_clock();
+    acting.active_user = nullptr;
 
     if (user_count > 0 && heart_beat_list.count > 0)
         call_heart_beats();
@@ -112,8 +112,8 @@ void run_heart_beat_cycle()
     run_due_call_outs();
 
     current_object = nullptr;
-    command_giver = nullptr;
-    active_trace_bits = 0;
+    acting.command_giver = nullptr;
+    tracing.active_bits = 0;
     flush_all_output();
     decay_wizlist();
 }

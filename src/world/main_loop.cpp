@@ -44,8 +44,8 @@ void forget_acting_objects()
     current_object = nullptr;
     machine.running_object = nullptr;
     machine.calling_object = nullptr;
-    command_giver = nullptr;
-    active_user = nullptr;
+    acting.command_giver = nullptr;
+    acting.active_user = nullptr;
 }
 
 void slow_shut_down(int minutes)
@@ -103,10 +103,10 @@ void serve_line(object& user, std::string_view line)
     reset_eval_cost();
     count_command();
     current_object = nullptr;
-    active_user = &user;
-    trace_call_depth = 0;
+    acting.active_user = &user;
+    tracing.call_depth = 0;
     dispatch_line(user, line);
-    if (connection_of(command_giver))
+    if (connection_of(acting.command_giver))
         show_prompt();
     else
         flush_all_output();
@@ -153,7 +153,7 @@ void run_turn()
 
     char line[line_buffer_size];
     if (next_user_command(line))
-        serve_line(*command_giver, line);
+        serve_line(*acting.command_giver, line);
     if (heart_beat_cycle_due)
         run_heart_beat_cycle();
 }

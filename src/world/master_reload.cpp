@@ -28,7 +28,7 @@ bool reload_failed = false;
 /// Takes over a reference to `successor`.
 void install_master(object* successor)
 {
-    if (object* const former = std::exchange(master_ob, successor))
+    if (object* const former = std::exchange(the_master.ob, successor))
         release_object(*former);
 }
 
@@ -36,9 +36,9 @@ void install_master(object* successor)
 {
     const svalue* const answer = apply_master_ob("get_root_uid", 0);
     if (!answer || answer->type != T_STRING)
-        fatal_error("get_root_uid() in %s does not work\n", master_file_name);
-    master_ob->uid = &add_wizlist_entry(answer->text());
-    master_ob->euid = master_ob->uid;
+        fatal_error("get_root_uid() in %s does not work\n", the_master.file_name);
+    the_master.ob->uid = &add_wizlist_entry(answer->text());
+    the_master.ob->euid = the_master.ob->uid;
 }
 
 object* load_master_file()
@@ -46,14 +46,14 @@ object* load_master_file()
     // Whoever happens to need the master need not be allowed to load objects.
     const bool may_load = current_object && (compat_mode || current_object->euid);
     const scoped_value loader{current_object, may_load ? current_object : &master_loading_placeholder};
-    return find_or_load_object(master_file_name);
+    return find_or_load_object(the_master.file_name);
 }
 
 void inaugurate_new_master(object& loaded)
 {
     install_master(&reference_object(loaded));
     if (!current_object)
-        current_object = master_ob;
+        current_object = the_master.ob;
     if constexpr (!compat_mode)
         give_master_its_uid();
     push_integer(RELOADED);
@@ -66,7 +66,7 @@ void settle_old_master()
     if (!old_master)
         return;
     object* const old = std::exchange(old_master, nullptr);
-    if (if_alive(master_ob)) {
+    if (if_alive(the_master.ob)) {
         release_object(*old);
     } else {
         install_master(old);
@@ -77,11 +77,11 @@ void settle_old_master()
 void reload_master()
 {
     std::fputs("assert_master_ob_loaded: Reloading master.c\n", stderr);
-    old_master = std::exchange(master_ob, nullptr);
+    old_master = std::exchange(the_master.ob, nullptr);
     const scope_exit settle{settle_old_master};
     free_auto_include_string();
 
-    if (object* const loaded = load_master_file(); loaded && !master_ob)
+    if (object* const loaded = load_master_file(); loaded && !the_master.ob)
         inaugurate_new_master(*loaded);
     if (old_master)
         assert_master_ob_loaded();
@@ -94,7 +94,7 @@ void revive_master()
         install_master(std::exchange(old_master, nullptr));
     reload_failed = false;
 
-    object& master = *master_ob;
+    object& master = *the_master.ob;
     while (object* const half_made = find_object(master.c_name()))
         destruct_without_master(*half_made);
     const bool intact = revive_object(master);
@@ -112,11 +112,11 @@ void revive_master()
 
 void assert_master_ob_loaded()
 {
-    if (if_alive(master_ob))
+    if (if_alive(the_master.ob))
         return;
     if (old_master || reload_failed)
         revive_master();
-    else if (master_ob)
+    else if (the_master.ob)
         reload_master();
 }
 

@@ -118,9 +118,9 @@ void read_wizlist_file()
 
 void decay_wizlist()
 {
-    if (driver_time < next_wizlist_decay_time)
+    if (world_clock.driver_time < next_wizlist_decay_time)
         return;
-    next_wizlist_decay_time = wrapping_add(driver_time, decay_period_seconds);
+    next_wizlist_decay_time = wrapping_add(world_clock.driver_time, decay_period_seconds);
     for (wizlist_entry* wizard = wizlist; wizard; wizard = wizard->next) {
         wizard->score = percent_of(wizard->score, 99);
         wizard->cost = percent_of(wizard->cost, 90);
