@@ -139,11 +139,14 @@ struct loop_registers {
 
     [[gnu::always_inline]] void push(svalue value) { *++sp = value; }
 
-    /// In one store, because the processor cannot forward two narrow ones to the load that moves the value on.
+    /// In one store, because the processor cannot forward two narrow ones to the load that moves the value on. The
+    /// store goes through the new top: left to itself, the compiler would copy the old one first, to store above it.
     [[gnu::always_inline]] void push_number(std::int32_t number)
     {
         const std::uint64_t bits = std::uint64_t{static_cast<std::uint32_t>(number)} << 32 | T_INT;
-        std::memcpy(++sp, &bits, sizeof bits);
+        ++sp;
+        asm("" : "+r"(sp));
+        std::memcpy(sp, &bits, sizeof bits);
     }
 
     [[gnu::always_inline]] void push_program_string(int index)
