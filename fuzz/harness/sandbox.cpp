@@ -141,7 +141,7 @@ bool call_in_sandbox(const char* file, const char* function, std::span<const std
 {
     return run_job([&] {
         assert_master_ob_loaded();
-        this_job.current_object = master_ob;
+        this_job.current_object = the_master.ob;
         object* const ob = find_or_load_object(file);
         if (!ob)
             return;

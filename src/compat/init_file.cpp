@@ -20,7 +20,7 @@ void preload_file(const char* name)
     elapsed_milliseconds(stamp);
     std::printf("Preloading: %s", name);
     std::fflush(stdout);
-    this_job.current_object = master_ob;
+    this_job.current_object = the_master.ob;
     find_or_load_object(name);
     std::printf(" %.2f\n", elapsed_milliseconds(stamp) / 1000.0);
 }

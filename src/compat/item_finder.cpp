@@ -22,9 +22,9 @@ bool is_pronoun(std::string_view word, bool is_plural)
 
 std::vector<object*> everything_around_command_giver()
 {
-    if (!command_giver || !command_giver->container)
+    if (!acting.command_giver || !acting.command_giver->container)
         return {};
-    return contents_oldest_first(*command_giver->container);
+    return contents_oldest_first(*acting.command_giver->container);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ program& loaded_program(object& ob)
 
 bool apply_low(const char* name, object& ob, int argument_count)
 {
-    ob.time_of_ref = driver_time;
+    ob.time_of_ref = world_clock.driver_time;
     ob.clear(O_RESET_STATE);
     for (object* candidate = &outermost_shadow(ob); candidate; candidate = candidate->shadow_target) {
         const apply_cache_entry& entry = look_up_function(name, loaded_program(*candidate));
@@ -46,25 +46,25 @@ bool apply_low(const char* name, object& ob, int argument_count)
 
 svalue* apply_function(const char* name, object& ob, int argument_count)
 {
-    if ((active_trace_bits & TRACE_APPLIES) != 0)
+    if ((tracing.active_bits & TRACE_APPLIES) != 0)
         trace_apply();
     if (!apply_low(name, ob, argument_count)) {
         pop_n_values(argument_count);
         return nullptr;
     }
-    release_value(std::exchange(apply_result, place_value(take_top_value())));
-    return &apply_result;
+    release_value(std::exchange(last_apply.result, place_value(take_top_value())));
+    return &last_apply.result;
 }
 
 svalue* apply_top_level(const char* name, object& ob, int argument_count)
 {
-    const scoped_value at_margin{trace_call_depth, 0};
+    const scoped_value at_margin{tracing.call_depth, 0};
     return apply_function(name, ob, argument_count);
 }
 
 void call_function_by_index(object& ob, int index)
 {
-    const scoped_value at_margin{trace_call_depth, 0};
+    const scoped_value at_margin{tracing.call_depth, 0};
     call_function(ob, locate_function(loaded_program(ob), index), 0);
     pop_value();
 }

@@ -15,14 +15,18 @@
 
 namespace corvane {
 
-/// Holds the answer of the last apply, until the next. Copy it, or take_value it, to keep it longer.
-inline svalue apply_result = int_value(0);
+/// What the last apply answered. reset_interpreter_state() gives it its first value again.
+struct apply_answer {
+    /// Holds the answer of the last apply, until the next. Copy it, or take_value it, to keep it longer.
+    svalue result = int_value(0);
+};
+inline apply_answer last_apply;
 
 /// True: the result has replaced the arguments. False: there is no such function, and the arguments are still there.
 /// Any text will do for `name`; that of a shared string is fastest.
 bool apply_low(const char* name, object& ob, int argument_count);
 
-/// Consumes the arguments. Returns &apply_result, or null when there is no such function.
+/// Consumes the arguments. Returns &last_apply.result, or null when there is no such function.
 svalue* apply_function(const char* name, object& ob, int argument_count);
 
 /// As apply_function, for a call that the driver starts itself: trace lines begin at the left margin.

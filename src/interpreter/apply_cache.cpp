@@ -21,7 +21,7 @@ std::optional<int> search_program(std::string_view name, program& prog)
     const shared_string shared = find_shared_string(name);
     if (!shared)
         return std::nullopt;
-    ++eval_cost;
+    ++evaluation.cost;
     return find_function_by_name(shared, prog);
 }
 
@@ -29,7 +29,7 @@ std::optional<int> search_program(std::string_view name, program& prog)
 
 void fill_apply_cache_entry(apply_cache_entry& entry, const char* name, program& prog)
 {
-    ++apply_cache_misses;
+    ++apply_lookups.misses;
     const std::string_view text = name;
     const auto index = search_program(text, prog);
     // The call is refused before anything is written, so the slot keeps what it had.
@@ -52,13 +52,13 @@ void fill_apply_cache_entry(apply_cache_entry& entry, const char* name, program&
 
 void flush_apply_cache()
 {
-    for (apply_cache_entry& entry : apply_cache)
+    for (apply_cache_entry& entry : apply_lookups.cache)
         entry.program_id = 0;
 }
 
 void apply_cache_gc_count_refs()
 {
-    for (const apply_cache_entry& entry : apply_cache) {
+    for (const apply_cache_entry& entry : apply_lookups.cache) {
         if (owns_name(entry))
             gc_mark_block(entry.name);
     }

@@ -17,12 +17,17 @@ struct apply_cache_entry {
     function_location function; ///< `defined_in` is null when the program has no such function
 };
 
-/// For the status report. They wrap.
-inline std::uint32_t apply_cache_hits = 0;
-inline std::uint32_t apply_cache_misses = 0;
-
 inline constexpr int apply_cache_bits = 10;
-inline apply_cache_entry apply_cache[1 << apply_cache_bits];
+
+/// The apply cache, with its figures. reset_interpreter_state() gives it its first value again.
+struct apply_cache_table {
+    /// For the status report. They wrap.
+    std::uint32_t hits = 0;
+    std::uint32_t misses = 0;
+
+    apply_cache_entry cache[1 << apply_cache_bits]{};
+};
+inline apply_cache_table apply_lookups;
 
 /// Searches the program, and writes the outcome into `entry`.
 void fill_apply_cache_entry(apply_cache_entry& entry, const char* name, program& prog);
@@ -38,9 +43,9 @@ inline const apply_cache_entry& look_up_function(const char* name, program& prog
 {
     const auto address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(name) - arena_origin());
     const auto hash = address ^ static_cast<std::uint32_t>(prog.program_id) ^ (address >> apply_cache_bits);
-    apply_cache_entry& entry = apply_cache[hash % std::size(apply_cache)];
+    apply_cache_entry& entry = apply_lookups.cache[hash % std::size(apply_lookups.cache)];
     if (entry.program_id == prog.program_id && (entry.name == name || std::strcmp(entry.name, name) == 0))
-        ++apply_cache_hits;
+        ++apply_lookups.hits;
     else
         fill_apply_cache_entry(entry, name, prog);
     return entry;

@@ -9,7 +9,7 @@ namespace {
 
 [[noreturn]] void raise_bad_side(const char* side)
 {
-    raise_runtime_error("Bad %s type to %s.\n", side, instruction_name(control_sp->efun));
+    raise_runtime_error("Bad %s type to %s.\n", side, instruction_name(machine.control_sp->efun));
 }
 
 /// The operator within a compound assignment.
@@ -120,8 +120,8 @@ svalue* operator_void_assign(svalue* sp)
 
 svalue* operator_compound_assignment(svalue* sp)
 {
-    const bool leaves_value = control_sp->efun != OP_VOID_ADD_EQ;
-    const instruction operation = operation_of(control_sp->efun);
+    const bool leaves_value = machine.control_sp->efun != OP_VOID_ADD_EQ;
+    const instruction operation = operation_of(machine.control_sp->efun);
     svalue& target = final_target(*sp);
     const svalue& right = sp[-1];
     check_operands(operation, target, right);
@@ -142,7 +142,7 @@ svalue* operator_compound_assignment(svalue* sp)
 
 svalue* operator_step(svalue* sp)
 {
-    const instruction form = control_sp->efun;
+    const instruction form = machine.control_sp->efun;
     const int delta = form == OP_INC || form == OP_PRE_INC || form == OP_POST_INC ? 1 : -1;
     svalue& target = final_target(*sp);
     if (target.type != T_INT && !is_character(target)) {

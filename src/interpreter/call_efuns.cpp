@@ -21,14 +21,14 @@ object& callee_argument(svalue* sp, int number)
         return object_argument(sp, number);
     object* const callee = object_or_name_argument(sp, number);
     if (!callee)
-        raise_runtime_error("%s() failed\n", instruction_name(control_sp->efun));
+        raise_runtime_error("%s() failed\n", instruction_name(machine.control_sp->efun));
     return *callee;
 }
 
 /// Passes on the arguments that follow the function's name. True: they have been replaced by the result.
 bool call_by_name(const char* function, object& callee, int passed)
 {
-    if ((active_trace_bits & TRACE_CALL_OTHERS) != 0) [[unlikely]] {
+    if ((tracing.active_bits & TRACE_CALL_OTHERS) != 0) [[unlikely]] {
         trace_call_other(function);
         if (callee.destructed())
             return false;
@@ -94,17 +94,17 @@ svalue* efun_this_object(svalue* sp)
 
 svalue* efun_this_player(svalue* sp)
 {
-    return replace_with_object(sp, command_giver);
+    return replace_with_object(sp, acting.command_giver);
 }
 
 svalue* efun_this_interactive(svalue* sp)
 {
-    return replace_with_object(sp, active_user);
+    return replace_with_object(sp, acting.active_user);
 }
 
 svalue* efun_previous_object0(svalue* sp)
 {
-    return replace_with_object(sp, visible_caller(calling_object));
+    return replace_with_object(sp, visible_caller(machine.calling_object));
 }
 
 svalue* efun_previous_object(svalue* sp)
@@ -134,7 +134,8 @@ svalue* efun_extern_call(svalue* sp)
 svalue* efun_set_this_object(svalue* sp)
 {
     object& ob = object_argument(sp, 1);
-    const bool needs_no_consent = running_object == master_ob || running_object == simul_efuns.simul_efun_object;
+    const bool needs_no_consent =
+        machine.running_object == the_master.ob || machine.running_object == simul_efuns.simul_efun_object;
     if (needs_no_consent || check_privilege("set_this_object", *sp) > 0) {
         const auto frames = active_frames();
         control_frame& level = *std::find_if(frames.rbegin(), frames.rend(), is_outer);

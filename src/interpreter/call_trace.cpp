@@ -23,8 +23,8 @@ struct activation {
 
 activation activation_of(const control_frame& frame)
 {
-    if (&frame == control_sp)
-        return {{frame.function_header}, current_program, program_counter};
+    if (&frame == machine.control_sp)
+        return {{frame.function_header}, machine.current_program, machine.program_counter};
     const control_frame& above = (&frame)[1];
     return {{frame.function_header}, above.program, above.program_counter};
 }
@@ -37,7 +37,7 @@ const char* name_or_nothing(const object* ob)
 /// The current object at the level of `frame`, as the next call from outside the machine saved it.
 const object* object_of(const control_frame& frame)
 {
-    const control_frame* const end = control_sp + 1;
+    const control_frame* const end = machine.control_sp + 1;
     const control_frame* const next_call = std::find_if(&frame + 1, end, is_outer);
     return next_call != end ? next_call->object : this_job.current_object;
 }
@@ -74,14 +74,14 @@ void print_and_log(const char* format, ...)
 
 code_location current_line_and_file()
 {
-    if (!current_program || active_frames().empty())
+    if (!machine.current_program || active_frames().empty())
         return {};
-    return location_of({{running_function_frame().function_header}, current_program, program_counter});
+    return location_of({{running_function_frame().function_header}, machine.current_program, machine.program_counter});
 }
 
 const char* print_call_trace()
 {
-    if (!current_program)
+    if (!machine.current_program)
         return nullptr;
     if (active_frames().empty())
         print_and_log("No trace.\n");
@@ -103,7 +103,7 @@ const char* print_call_trace()
         }
         const shared_string name = running.function.name();
         print_function_line(name.c_str(), where, object_name);
-        if (name.view() == "heart_beat" && &frame != control_sp) {
+        if (name.view() == "heart_beat" && &frame != machine.control_sp) {
             const object* const beating = is_outer(frame) ? frame.object : object_of(frame);
             beating_object = beating ? beating->c_name() : nullptr;
         }

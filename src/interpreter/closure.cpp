@@ -90,8 +90,9 @@ svalue make_closure_literal(int literal)
 {
     if (literal >= closure_literal_efun)
         return efun_literal(literal, *this_job.current_object);
-    const auto variable_offset = static_cast<int>(current_variable_base - running_object->variables());
-    return lfun_literal(literal, *running_object, {current_program, {}, current_function_offset, variable_offset});
+    const auto variable_offset = static_cast<int>(machine.current_variable_base - machine.running_object->variables());
+    return lfun_literal(literal, *machine.running_object,
+                        {machine.current_program, {}, machine.current_function_offset, variable_offset});
 }
 
 svalue make_unresolved_closure(int literal, object& owner)
@@ -113,8 +114,7 @@ svalue make_efun_closure_from_name(std::string_view name)
     if (!name.empty() && is_identifier_character(name.front()))
         return closure_from_identifier(name);
     const auto symbol = parse_operator_symbol(name);
-    return symbol && symbol->spelling == name ? instruction_closure(symbol->code, *this_job.current_object)
-                                              : int_value(0);
+    return symbol && symbol->spelling == name ? instruction_closure(symbol->code, *this_job.current_object) : int_value(0);
 }
 
 void rebind_closure(svalue& closure, object& owner)

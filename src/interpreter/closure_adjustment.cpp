@@ -31,13 +31,13 @@ void hand_to_master(const svalue& closure)
 {
     assert_master_ob_loaded();
     const shared_string name = find_shared_string("dangling_lfun_closure");
-    const auto index = name ? find_function_by_name(name, loaded_program(*master_ob)) : std::nullopt;
+    const auto index = name ? find_function_by_name(name, loaded_program(*the_master.ob)) : std::nullopt;
     if (!index)
         return;
     auto& record = closure.as<lfun_closure_record>();
-    release_object(*std::exchange(record.ob, &reference_object(*master_ob)));
+    release_object(*std::exchange(record.ob, &reference_object(*the_master.ob)));
     record.index = static_cast<std::uint16_t>(*index);
-    register_closure_for_replace_program(*master_ob, closure);
+    register_closure_for_replace_program(*the_master.ob, closure);
 }
 
 /// Every lambda has room for it.

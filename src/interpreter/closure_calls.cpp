@@ -69,7 +69,7 @@ void call_efun(object& ob, instruction efun, int argument_count)
 /// The frame makes `ob` the simul_efun's previous object.
 void call_simul_efun_for(object& ob, int index, int argument_count)
 {
-    const control_frame* const caller = control_sp;
+    const control_frame* const caller = machine.control_sp;
     push_outer_frame(ob, {empty_function});
     call_simul_efun(index, argument_count);
     pop_frames_above(caller);

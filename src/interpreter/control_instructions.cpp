@@ -58,7 +58,7 @@ std::int32_t take_switch_key(const code_byte* flag_byte)
     if (value_stack_top.sp->type == T_INT && (on_numbers || value_stack_top.sp->is_zero()))
         return take_top_value().payload;
     if (on_numbers || value_stack_top.sp->type != T_STRING) {
-        control_sp->efun = OP_SWITCH;
+        machine.control_sp->efun = OP_SWITCH;
         raise_bad_argument(1);
     }
     const std::int32_t key = string_switch_key(*value_stack_top.sp);
@@ -82,26 +82,26 @@ const code_byte* find_switch_case(const code_byte* flag_byte, std::int32_t key)
 
 function_location locate_inherited_function(int inherit_index, int function_index)
 {
-    const auto variable_offset = static_cast<int>(current_variable_base - running_object->variables());
-    const function_location caller{current_program, {}, current_function_offset, variable_offset};
-    return locate_inherited_function(*running_object->program, caller, inherit_index, function_index);
+    const auto variable_offset = static_cast<int>(machine.current_variable_base - machine.running_object->variables());
+    const function_location caller{machine.current_program, {}, machine.current_function_offset, variable_offset};
+    return locate_inherited_function(*machine.running_object->program, caller, inherit_index, function_index);
 }
 
 const code_byte* enter_switch(const code_byte* flag_byte)
 {
     const std::int32_t key = take_switch_key(flag_byte);
     const code_byte* const end = flag_byte + read_operand<std::uint16_t>(flag_byte + switch_layout::end_offset);
-    (--break_pointer)->payload = arena_offset(end);
+    (--machine.break_pointer)->payload = arena_offset(end);
     return find_switch_case(flag_byte, key);
 }
 
 void examine_instruction()
 {
-    if (eval_cost >= 0)
+    if (evaluation.cost >= 0)
         stop_long_evaluation();
-    const int code = program_counter[-1];
+    const int code = machine.program_counter[-1];
     trace_instruction(
-        static_cast<instruction>(code == OP_ESCAPE ? first_escaped_instruction + *program_counter : code));
+        static_cast<instruction>(code == OP_ESCAPE ? first_escaped_instruction + *machine.program_counter : code));
 }
 
 void refuse_instruction(int code)
@@ -115,10 +115,11 @@ void refuse_instruction(int code)
 
 svalue* operator_undef(svalue*)
 {
-    const function_header function{control_sp->function_header};
-    raise_runtime_error("Undefined function: %s\n", current_program && current_program->contains(function.position)
-                                                        ? function.name().c_str()
-                                                        : "Object the closure was bound to has been destructed");
+    const function_header function{machine.control_sp->function_header};
+    raise_runtime_error("Undefined function: %s\n",
+                        machine.current_program && machine.current_program->contains(function.position)
+                            ? function.name().c_str()
+                            : "Object the closure was bound to has been destructed");
 }
 
 } // namespace corvane

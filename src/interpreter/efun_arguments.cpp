@@ -6,7 +6,7 @@ namespace corvane {
 
 void raise_bad_argument(int number)
 {
-    raise_runtime_error("Bad argument %d to %s()\n", number, instruction_name(control_sp->efun));
+    raise_runtime_error("Bad argument %d to %s()\n", number, instruction_name(machine.control_sp->efun));
 }
 
 object* object_or_name_argument(svalue* sp, int number)

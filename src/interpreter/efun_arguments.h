@@ -23,7 +23,7 @@ namespace corvane {
 
 inline int argument_count()
 {
-    return control_sp->efun_argument_count;
+    return machine.control_sp->efun_argument_count;
 }
 
 /// An argument of any type; it may be a reference.

@@ -14,24 +14,36 @@ enum error_context_kind {
     ERROR_CONTEXT_NONE,             ///< nobody recovers: the program ends after the report
     ERROR_CONTEXT_TOP_LEVEL,        ///< full report; both stacks are emptied, so no VXC frame may lie below
     ERROR_CONTEXT_RECOVERING_APPLY, ///< short report; the apply tells the master and gives no answer
-    ERROR_CONTEXT_CATCH,            ///< no report; the message becomes caught_error_value
+    ERROR_CONTEXT_CATCH,            ///< no report; the message becomes errors.caught_value
 };
 
 class error_context;
-inline const error_context* innermost_error_context = nullptr;
+
+/// Where an error goes, and what is known of those on their way. reset_interpreter_state() gives it its first value
+/// again.
+struct error_recovery {
+    const error_context* innermost_context = nullptr;
+
+    /// How many errors are being reported at once.
+    int nested_count = 0;
+
+    /// On its way from an error or a throw to the catch that takes it over.
+    svalue caught_value{};
+};
+inline error_recovery errors;
 
 class error_context {
 public:
-    explicit error_context(error_context_kind kind) : kind_{kind}, outer_{std::exchange(innermost_error_context, this)}
+    explicit error_context(error_context_kind kind) : kind_{kind}, outer_{std::exchange(errors.innermost_context, this)}
     {
     }
     error_context(const error_context&) = delete;
     error_context& operator=(const error_context&) = delete;
-    ~error_context() { innermost_error_context = outer_; }
+    ~error_context() { errors.innermost_context = outer_; }
 
     static error_context_kind innermost_kind()
     {
-        return innermost_error_context ? innermost_error_context->kind_ : ERROR_CONTEXT_NONE;
+        return errors.innermost_context ? errors.innermost_context->kind_ : ERROR_CONTEXT_NONE;
     }
 
 private:
@@ -53,12 +65,6 @@ bool run_top_level_job(const Job& job)
     }
 }
 
-/// How many errors are being reported at once.
-inline int nested_error_count = 0;
-
-/// On its way from an error or a throw to the catch that takes it over.
-inline svalue caught_error_value{};
-
 /// Runs `work`, which runs no VXC code. False when it raised an error, which then goes unreported.
 template <typename Work>
 bool run_and_drop_error(const Work& work)
@@ -68,12 +74,15 @@ bool run_and_drop_error(const Work& work)
         work();
         return true;
     } catch (const error_jump&) {
-        release_value(take_value(caught_error_value));
+        release_value(take_value(errors.caught_value));
         return false;
     }
 }
 
 /// Raises an error whose message is `text`, as it stands.
 [[noreturn, gnu::cold]] void raise_error_text(std::string_view text);
+
+/// Forgets the message of the last error, and that a fatal one was being reported; for reset_interpreter_state().
+void reset_raised_errors();
 
 } // namespace corvane

@@ -9,7 +9,7 @@ svalue* efun_throw(svalue* sp)
     charge_eval_cost();
     if (error_context::innermost_kind() != ERROR_CONTEXT_CATCH)
         raise_runtime_error("Throw with no catch.\n");
-    caught_error_value = place_value(take_value(argument(sp, 1)));
+    errors.caught_value = place_value(take_value(argument(sp, 1)));
     throw error_jump{};
 }
 

@@ -7,19 +7,23 @@
 
 namespace corvane {
 
-/// Minus the budget of a job; the option -E sets it.
-inline std::int32_t initial_eval_cost = -100000;
+/// The running job's count of ticks. reset_interpreter_state() gives it its first value again.
+struct evaluation_limit {
+    /// Minus the budget of a job; the option -E sets it.
+    std::int32_t initial_cost = -100000;
 
-inline std::int32_t eval_cost = initial_eval_cost;
+    std::int32_t cost = initial_cost;
 
-/// What eval_cost was when somebody was last charged.
-inline std::int32_t charged_eval_cost = initial_eval_cost;
+    /// What `cost` was when somebody was last charged.
+    std::int32_t charged_cost = initial_cost;
+};
+inline evaluation_limit evaluation;
 
 /// Starts a job, with a full budget unless it is given another count.
-inline void reset_eval_cost(std::int32_t cost = initial_eval_cost)
+inline void reset_eval_cost(std::int32_t cost = evaluation.initial_cost)
 {
-    eval_cost = cost;
-    charged_eval_cost = cost;
+    evaluation.cost = cost;
+    evaluation.charged_cost = cost;
 }
 
 /// Raises the error of a job that has used up its budget.
@@ -30,9 +34,9 @@ inline void charge_eval_cost()
 {
     if (this_job.current_object && this_job.current_object->uid) {
         std::int32_t& cost = this_job.current_object->uid->cost;
-        cost = wrapping_add(cost, wrapping_subtract(eval_cost, charged_eval_cost));
+        cost = wrapping_add(cost, wrapping_subtract(evaluation.cost, evaluation.charged_cost));
     }
-    charged_eval_cost = eval_cost;
+    evaluation.charged_cost = evaluation.cost;
 }
 
 } // namespace corvane

@@ -16,7 +16,7 @@ namespace corvane {
 /// The body of a catch is part of the function around it.
 inline const control_frame& running_function_frame()
 {
-    const control_frame* frame = control_sp;
+    const control_frame* frame = machine.control_sp;
     while (!frame->function_header)
         --frame;
     return *frame;
@@ -24,8 +24,8 @@ inline const control_frame& running_function_frame()
 
 inline void check_call_depth()
 {
-    if (control_sp >= control_stack + max_call_depth) [[unlikely]] {
-        if (nested_error_count == 0 || control_sp == control_stack + max_call_depth_during_error)
+    if (machine.control_sp >= machine.control_stack + max_call_depth) [[unlikely]] {
+        if (errors.nested_count == 0 || machine.control_sp == machine.control_stack + max_call_depth_during_error)
             raise_runtime_error("Too deep recursion.\n");
     }
 }
@@ -42,13 +42,13 @@ inline void check_call_depth()
 /// Saves the registers in a new frame. The depth has been checked.
 [[gnu::always_inline]] inline control_frame& push_control_frame(const code_byte* header)
 {
-    control_frame& frame = *++control_sp;
-    frame.program = current_program;
-    frame.program_counter = program_counter;
-    frame.frame_pointer = frame_pointer;
-    frame.variable_base = current_variable_base;
-    frame.break_pointer = break_pointer;
-    frame.function_offset = current_function_offset;
+    control_frame& frame = *++machine.control_sp;
+    frame.program = machine.current_program;
+    frame.program_counter = machine.program_counter;
+    frame.frame_pointer = machine.frame_pointer;
+    frame.variable_base = machine.current_variable_base;
+    frame.break_pointer = machine.break_pointer;
+    frame.function_offset = machine.current_function_offset;
     frame.leaves_interpreter = 0;
     frame.function_header = header;
     return frame;
@@ -56,13 +56,13 @@ inline void check_call_depth()
 
 [[gnu::always_inline]] inline void pop_control_frame()
 {
-    const control_frame& frame = *control_sp--;
-    current_program = frame.program;
-    program_counter = frame.program_counter;
-    frame_pointer = frame.frame_pointer;
-    current_variable_base = frame.variable_base;
-    break_pointer = frame.break_pointer;
-    current_function_offset = frame.function_offset;
+    const control_frame& frame = *machine.control_sp--;
+    machine.current_program = frame.program;
+    machine.program_counter = frame.program_counter;
+    machine.frame_pointer = frame.frame_pointer;
+    machine.current_variable_base = frame.variable_base;
+    machine.break_pointer = frame.break_pointer;
+    machine.current_function_offset = frame.function_offset;
 }
 
 /// Makes the registers those of `function`, whose frame has been pushed: surplus arguments go, and missing ones and
@@ -78,13 +78,13 @@ inline void check_call_depth()
         std::memcpy(slot, &zero_svalue, sizeof zero_svalue);
 
     value_stack_top.sp = end - 1;
-    frame_pointer = first;
-    break_pointer = end;
-    current_program = function.defined_in;
-    current_function_offset = function.function_offset;
-    current_variable_base = running_object->variables() + function.variable_offset;
-    program_counter = function.header.code();
-    ++trace_call_depth;
+    machine.frame_pointer = first;
+    machine.break_pointer = end;
+    machine.current_program = function.defined_in;
+    machine.current_function_offset = function.function_offset;
+    machine.current_variable_base = machine.running_object->variables() + function.variable_offset;
+    machine.program_counter = function.header.code();
+    ++tracing.call_depth;
 }
 
 /// Runs from program_counter until the topmost outer frame returns, or the topmost catch ends. That frame is left to

@@ -109,8 +109,8 @@ bool needs_protection(const svalue& operand)
                                         (operand.type == T_ARRAY && operand.as_array().ref == 1) ||
                                         (operand.type == T_MAPPING && operand.as_mapping().ref == 1);
     // Writing a trace line runs the catch_tell of whoever reads it.
-    return operand_is_last_holder || !uses_lvalue_at_once(program_counter) ||
-           (active_trace_bits & TRACE_INSTRUCTIONS) != 0;
+    return operand_is_last_holder || !uses_lvalue_at_once(machine.program_counter) ||
+           (tracing.active_bits & TRACE_INSTRUCTIONS) != 0;
 }
 
 /// An lvalue to a slot of `container`, which `operand` is or leads to.
@@ -143,7 +143,7 @@ svalue element_lvalue(svalue& operand, const svalue& index, counted_from origin)
 /// Which of its ends each bound of the running range instruction counts from.
 std::pair<counted_from, counted_from> range_origins()
 {
-    switch (control_sp->efun) {
+    switch (machine.control_sp->efun) {
     case OP_NR_RANGE:
     case OP_NR_RANGE_LVALUE:
     case OP_PROTECTED_NR_RANGE_LVALUE:

@@ -8,16 +8,16 @@ namespace corvane {
 
 void reset_interpreter_stacks()
 {
-    control_sp = control_stack;
-    current_program = nullptr;
-    running_object = nullptr;
-    trace_call_depth = 0;
+    machine.control_sp = machine.control_stack;
+    machine.current_program = nullptr;
+    machine.running_object = nullptr;
+    tracing.call_depth = 0;
     pop_values_above(value_stack);
 }
 
 void clear_interpreter_statics()
 {
-    release_value(take_value(apply_result));
+    release_value(take_value(last_apply.result));
 }
 
 } // namespace corvane

@@ -54,12 +54,13 @@ struct dispatch_tables {
 
 svalue& virtual_variable(int index)
 {
-    return running_object->variables()[virtual_variable_index(*running_object->program, *current_program, index)];
+    return machine.running_object
+        ->variables()[virtual_variable_index(*machine.running_object->program, *machine.current_program, index)];
 }
 
 [[gnu::always_inline]] inline svalue& lambda_constant(int index)
 {
-    return lambda_record::of_function_header(control_sp->function_header).constant(index);
+    return lambda_record::of_function_header(machine.control_sp->function_header).constant(index);
 }
 
 /// Whether a value of the mapping outlives both operands: somebody else holds the mapping, and it is not the key.
@@ -148,11 +149,11 @@ svalue& virtual_variable(int index)
     // Variables and items
 
     INSTRUCTION(LOCAL) READ_OR_INDEX(m.fp[*m.pc++]);
-    INSTRUCTION(IDENTIFIER) READ_OR_INDEX(current_variable_base[*m.pc++]);
+    INSTRUCTION(IDENTIFIER) READ_OR_INDEX(machine.current_variable_base[*m.pc++]);
     INSTRUCTION(VIRTUAL_VARIABLE) READ(virtual_variable(*m.pc++));
     INSTRUCTION(DUP) READ(*m.sp);
     LVALUE(PUSH_LOCAL_VARIABLE_LVALUE, m.fp[*m.pc++]);
-    LVALUE(PUSH_IDENTIFIER_LVALUE, current_variable_base[*m.pc++]);
+    LVALUE(PUSH_IDENTIFIER_LVALUE, machine.current_variable_base[*m.pc++]);
     INSTRUCTION(PUSH_VIRTUAL_VARIABLE_LVALUE) place = &virtual_variable(*m.pc++); NEXT(with_place);
 
     on_stack_POP_VALUE:
@@ -291,7 +292,7 @@ svalue& virtual_variable(int index)
     WITH_NUMBER(LBRANCH_WHEN_NON_ZERO, true_value) m.jump_far_if(number != 0); NEXT(on_stack);
     INSTRUCTION(BRANCH) m.jump_forward_if(true); NEXT(on_stack);
     INSTRUCTION(LBRANCH) m.jump_far_if(true); NEXT(on_stack);
-    INSTRUCTION(JUMP) m.pc = current_program->code.get() + read_operand<std::uint16_t>(m.pc); NEXT(on_stack);
+    INSTRUCTION(JUMP) m.pc = machine.current_program->code.get() + read_operand<std::uint16_t>(m.pc); NEXT(on_stack);
 
     WITH_NUMBER(LAND, true_value)
         m.jump_forward_if(number == 0);
@@ -323,23 +324,23 @@ svalue& virtual_variable(int index)
         NEXT(on_stack);
 
     INSTRUCTION(BREAK)
-        m.pc = &break_pointer++->as<const code_byte>();
+        m.pc = &machine.break_pointer++->as<const code_byte>();
         NEXT(on_stack);
 
     INSTRUCTION(BREAKN_CONTINUE)
-        break_pointer += *m.pc++;
+        machine.break_pointer += *m.pc++;
         goto on_stack_BREAK_CONTINUE;
 
     INSTRUCTION(BREAK_CONTINUE)
-        ++break_pointer;
+        ++machine.break_pointer;
         m.pc += read_operand<std::uint16_t>(m.pc);
         NEXT(on_stack);
 
     // Calls
 
     INSTRUCTION(CALL_FUNCTION_BY_ADDRESS) {
-        const int index = m.operand<std::uint16_t>() + current_function_offset;
-        m.call(locate_function(*running_object->program, index), *m.pc++);
+        const int index = m.operand<std::uint16_t>() + machine.current_function_offset;
+        m.call(locate_function(*machine.running_object->program, index), *m.pc++);
         NEXT(on_stack);
     }
 
@@ -366,7 +367,7 @@ svalue& virtual_variable(int index)
     WITH_NUMBER(RETURN, return_any_value)
         while (m.sp >= m.fp && m.sp->type == T_INT)
             --m.sp;
-        if (m.sp < m.fp && (control_sp->leaves_interpreter | active_trace_bits) == 0) {
+        if (m.sp < m.fp && (machine.control_sp->leaves_interpreter | tracing.active_bits) == 0) {
             m.resume_caller();
             NEXT(with_number);
         }
@@ -378,12 +379,12 @@ svalue& virtual_variable(int index)
             *m.sp = place_value(take_value(*m.sp));
         }
         m.release_frame_but_result();
-        if (control_sp->leaves_interpreter != 0) {
+        if (machine.control_sp->leaves_interpreter != 0) {
             m.save();
             return;
         }
         m.resume_caller();
-        if (active_trace_bits != 0) [[unlikely]] {
+        if (tracing.active_bits != 0) [[unlikely]] {
             m.save();
             trace_return();
             m.load();

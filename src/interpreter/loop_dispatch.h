@@ -10,11 +10,16 @@
 #define LEAVING_with_number asm volatile("" : "=r"(place))
 #define LEAVING_with_place asm volatile("" : "=r"(number))
 
+// Only the switches move the break pointer, yet the compiler would load it before every jump, to have it at hand for
+// them. This tells it, at no cost, that it may have changed.
+#define LEAVING_BREAK_POINTER asm volatile("" : "+m"(machine.break_pointer))
+
 /// Jumps to where the instruction `code` is carried out in that state.
 #define DISPATCH(state, code)              \
     do {                                   \
         CHECK(m.stack_pointer_in_range()); \
         LEAVING_##state;                   \
+        LEAVING_BREAK_POINTER;             \
         goto *tables.state[code];          \
     } while (false)
 

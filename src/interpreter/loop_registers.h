@@ -43,7 +43,8 @@ namespace corvane {
         if (sp->type != T_MAPPING)
             return false;
     } else if ((*pc == OP_PUSH_LOCAL_VARIABLE_LVALUE || *pc == OP_PUSH_IDENTIFIER_LVALUE) && pc[2] == OP_INDEX_LVALUE) {
-        const svalue& container = *pc == OP_PUSH_LOCAL_VARIABLE_LVALUE ? fp[pc[1]] : current_variable_base[pc[1]];
+        const svalue& container =
+            *pc == OP_PUSH_LOCAL_VARIABLE_LVALUE ? fp[pc[1]] : machine.current_variable_base[pc[1]];
         if (container.type != T_MAPPING)
             return false;
     } else {
@@ -63,7 +64,7 @@ struct loop_registers {
     svalue* sp;
     svalue* fp;
 
-    /// eval_cost; while instructions are traced, so much more that each of them is examined.
+    /// evaluation.cost; while instructions are traced, so much more that each of them is examined.
     std::int64_t ticks;
 
     /// The stack pointer lies in the value stack, and not below the slot under the running frame.
@@ -75,22 +76,22 @@ struct loop_registers {
     [[gnu::always_inline]] void save() const
     {
         CHECK(stack_pointer_in_range());
-        program_counter = pc;
+        machine.program_counter = pc;
         value_stack_top.sp = sp;
-        eval_cost = static_cast<std::int32_t>(ticks);
+        evaluation.cost = static_cast<std::int32_t>(ticks);
     }
 
     [[gnu::always_inline]] void load_ticks()
     {
         constexpr std::int64_t bias_per_bit = (std::int64_t{1} << 32) / TRACE_INSTRUCTIONS;
-        ticks = eval_cost + (active_trace_bits & TRACE_INSTRUCTIONS) * bias_per_bit;
+        ticks = evaluation.cost + (tracing.active_bits & TRACE_INSTRUCTIONS) * bias_per_bit;
     }
 
     [[gnu::always_inline]] void load_position()
     {
-        pc = program_counter;
+        pc = machine.program_counter;
         sp = value_stack_top.sp;
-        fp = frame_pointer;
+        fp = machine.frame_pointer;
     }
 
     [[gnu::always_inline]] void load()
@@ -138,16 +139,19 @@ struct loop_registers {
 
     [[gnu::always_inline]] void push(svalue value) { *++sp = value; }
 
-    /// In one store, because the processor cannot forward two narrow ones to the load that moves the value on.
+    /// In one store, because the processor cannot forward two narrow ones to the load that moves the value on. The
+    /// store goes through the new top: left to itself, the compiler would copy the old one first, to store above it.
     [[gnu::always_inline]] void push_number(std::int32_t number)
     {
         const std::uint64_t bits = std::uint64_t{static_cast<std::uint32_t>(number)} << 32 | T_INT;
-        std::memcpy(++sp, &bits, sizeof bits);
+        ++sp;
+        asm("" : "+r"(sp));
+        std::memcpy(sp, &bits, sizeof bits);
     }
 
     [[gnu::always_inline]] void push_program_string(int index)
     {
-        push(shared_string_value(reference_shared_string((&*current_program->string_table)[index])));
+        push(shared_string_value(reference_shared_string((&*machine.current_program->string_table)[index])));
     }
 
     /// Pushes what a variable or an item holds, when that is no number. A string may be shared on the way.
@@ -215,8 +219,8 @@ struct loop_registers {
 
     [[gnu::always_inline]] void work(int code, int operands, instruction_worker* function)
     {
-        control_sp->efun = static_cast<instruction>(code);
-        control_sp->efun_argument_count = operands;
+        machine.control_sp->efun = static_cast<instruction>(code);
+        machine.control_sp->efun_argument_count = operands;
         save();
         sp = function(sp);
         load_ticks();
@@ -229,7 +233,7 @@ struct loop_registers {
         push_control_frame(function.header.position);
         enter_function(function, argument_count);
         load_position();
-        if (active_trace_bits != 0) [[unlikely]] {
+        if (tracing.active_bits != 0) [[unlikely]] {
             trace_call(function.header);
             load();
         }
@@ -247,9 +251,9 @@ struct loop_registers {
     [[gnu::always_inline]] void resume_caller()
     {
         pop_control_frame();
-        --trace_call_depth;
-        pc = program_counter;
-        fp = frame_pointer;
+        --tracing.call_depth;
+        pc = machine.program_counter;
+        fp = machine.frame_pointer;
     }
 };
 

@@ -17,15 +17,15 @@ constexpr int catch_reserve = 2000;
 void save_objects(control_frame& frame)
 {
     frame.object = this_job.current_object;
-    frame.calling_object = calling_object;
-    frame.running_object = running_object;
+    frame.calling_object = machine.calling_object;
+    frame.running_object = machine.running_object;
 }
 
 void restore_objects(const control_frame& frame)
 {
     this_job.current_object = frame.object;
-    calling_object = frame.calling_object;
-    running_object = frame.running_object;
+    machine.calling_object = frame.calling_object;
+    machine.running_object = frame.running_object;
 }
 
 void switch_to_object(object& ob, const code_byte* header)
@@ -33,26 +33,26 @@ void switch_to_object(object& ob, const code_byte* header)
     control_frame& frame = push_control_frame(header);
     frame.leaves_interpreter = FRAME_IS_OUTER;
     save_objects(frame);
-    calling_object = this_job.current_object;
+    machine.calling_object = this_job.current_object;
     this_job.current_object = &ob;
-    running_object = &ob;
+    machine.running_object = &ob;
 }
 
 void run_outer_frame()
 {
     interpret_instructions();
     charge_eval_cost();
-    restore_objects(*control_sp);
+    restore_objects(*machine.control_sp);
     pop_control_frame();
-    --trace_call_depth;
-    if (active_trace_bits != 0) [[unlikely]]
+    --tracing.call_depth;
+    if (tracing.active_bits != 0) [[unlikely]]
         trace_return();
 }
 
 void move_eval_limit(int ticks)
 {
-    eval_cost = wrapping_add(eval_cost, ticks);
-    charged_eval_cost = wrapping_add(charged_eval_cost, ticks);
+    evaluation.cost = wrapping_add(evaluation.cost, ticks);
+    evaluation.charged_cost = wrapping_add(evaluation.charged_cost, ticks);
 }
 
 /// Runs the body of a catch, whose frame is the topmost. False when an error or a throw ended it.
@@ -60,7 +60,7 @@ bool run_catch_body(const code_byte* body)
 {
     const error_context context{ERROR_CONTEXT_CATCH};
     try {
-        program_counter = body;
+        machine.program_counter = body;
         interpret_instructions();
         return true;
     } catch (const error_jump&) {
@@ -74,15 +74,15 @@ void push_outer_frame(object& ob, function_header header)
 {
     check_call_depth();
     switch_to_object(ob, header.position);
-    current_program = ob.program;
-    program_counter = header.code();
+    machine.current_program = ob.program;
+    machine.program_counter = header.code();
 }
 
 void pop_frames_above(const control_frame* frame)
 {
-    while (control_sp > frame) {
-        if (is_outer(*control_sp) || !control_sp->function_header)
-            restore_objects(*control_sp);
+    while (machine.control_sp > frame) {
+        if (is_outer(*machine.control_sp) || !machine.control_sp->function_header)
+            restore_objects(*machine.control_sp);
         pop_control_frame();
     }
 }
@@ -92,7 +92,7 @@ void call_function(object& ob, const function_location& function, int argument_c
     check_room_for_call(function.header, argument_count);
     switch_to_object(ob, function.header.position);
     enter_function(function, argument_count);
-    if (active_trace_bits != 0) [[unlikely]]
+    if (tracing.active_bits != 0) [[unlikely]]
         trace_call(function.header);
     run_outer_frame();
 }
@@ -100,18 +100,18 @@ void call_function(object& ob, const function_location& function, int argument_c
 void call_instruction_sequence(object& ob, function_header header, int argument_count)
 {
     push_outer_frame(ob, header);
-    frame_pointer = value_stack_top.sp - argument_count + 1;
-    ++trace_call_depth;
+    machine.frame_pointer = value_stack_top.sp - argument_count + 1;
+    ++tracing.call_depth;
     run_outer_frame();
 }
 
 void run_catch(const code_byte* body)
 {
     check_call_depth();
-    const control_frame* const outside = control_sp;
+    const control_frame* const outside = machine.control_sp;
     const svalue* const top = value_stack_top.sp;
-    object* const giver = command_giver;
-    const int trace_depth = trace_call_depth;
+    object* const giver = acting.command_giver;
+    const int trace_depth = tracing.call_depth;
     save_objects(push_control_frame(nullptr));
 
     move_eval_limit(catch_reserve);
@@ -125,9 +125,9 @@ void run_catch(const code_byte* body)
         return;
     }
     pop_frames_above(outside);
-    command_giver = if_alive(giver);
-    trace_call_depth = trace_depth;
-    push_value(std::exchange(caught_error_value, {}));
+    acting.command_giver = if_alive(giver);
+    tracing.call_depth = trace_depth;
+    push_value(std::exchange(errors.caught_value, {}));
     if (memory.exhausted)
         raise_out_of_memory();
 }

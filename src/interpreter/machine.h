@@ -11,31 +11,6 @@
 
 namespace corvane {
 
-/// The object whose functions and variables the running code names. It is the current object, unless
-/// set_this_object has made another the current one.
-inline object* running_object = nullptr;
-
-/// What previous_object() answers.
-inline object* calling_object = nullptr;
-
-/// The program whose code runs: that of the running object, or one that it inherits. Null outside VXC code.
-inline program* current_program = nullptr;
-
-/// Turns the function indices of current_program into those of the running object's program.
-inline int current_function_offset = 0;
-
-/// The first variable of current_program within the running object.
-inline svalue* current_variable_base = nullptr;
-
-/// Just past the running instruction, whenever anything but the loop looks at it.
-inline const code_byte* program_counter = nullptr;
-
-/// The first argument of the running function.
-inline svalue* frame_pointer = nullptr;
-
-/// The running switches keep their ends in the function's last locals; this is the innermost.
-inline svalue* break_pointer = nullptr;
-
 // The bits of control_frame::leaves_interpreter.
 inline constexpr std::uint16_t FRAME_IS_OUTER = 0x01;
 inline constexpr std::uint16_t FRAME_OVERRIDES_THIS_OBJECT = 0x80;
@@ -69,16 +44,47 @@ inline constexpr int max_call_depth = 60;
 /// So that the master can be told of "Too deep recursion".
 inline constexpr int max_call_depth_during_error = 65;
 
-/// Frame 0 is never used: control_sp rests there when no function runs.
-inline control_frame control_stack[max_call_depth_during_error + 1];
+/// The machine's registers, and the frames of the functions that wait. The registers that a frame keeps stand in the
+/// frame's order, so that they are saved and restored in pairs. control_sp points into control_stack, so
+/// reset_interpreter_state() sets it again after the rest.
+struct machine_registers {
+    /// The object whose functions and variables the running code names. It is the current object, unless
+    /// set_this_object has made another the current one.
+    object* running_object = nullptr;
 
-/// The frame of the running function.
-inline control_frame* control_sp = control_stack;
+    /// What previous_object() answers.
+    object* calling_object = nullptr;
+
+    /// The program whose code runs: that of the running object, or one that it inherits. Null outside VXC code.
+    program* current_program = nullptr;
+
+    /// Just past the running instruction, whenever anything but the loop looks at it.
+    const code_byte* program_counter = nullptr;
+
+    /// The first argument of the running function.
+    svalue* frame_pointer = nullptr;
+
+    /// The first variable of current_program within the running object.
+    svalue* current_variable_base = nullptr;
+
+    /// The running switches keep their ends in the function's last locals; this is the innermost.
+    svalue* break_pointer = nullptr;
+
+    /// Turns the function indices of current_program into those of the running object's program.
+    int current_function_offset = 0;
+
+    /// Frame 0 is never used: control_sp rests there when no function runs.
+    control_frame control_stack[max_call_depth_during_error + 1]{};
+
+    /// The frame of the running function.
+    control_frame* control_sp = control_stack;
+};
+inline machine_registers machine;
 
 /// The frames in use, oldest first.
 inline std::span<control_frame> active_frames()
 {
-    return {control_stack + 1, control_sp + 1};
+    return {machine.control_stack + 1, machine.control_sp + 1};
 }
 
 /// Pushes an outer frame for code that has no locals and lies in no program, or raises "Too deep recursion". `ob`,

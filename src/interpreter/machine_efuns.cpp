@@ -15,9 +15,9 @@ std::int32_t milliseconds(const timeval& time)
 /// game code can put a break point in the middle of an expression, and must not end the driver with that.
 void check_frame_stack_pointer(const svalue* sp)
 {
-    const function_header function{control_sp->function_header};
-    const bool runs_compiled_function = current_program && current_program->contains(function.position);
-    if (runs_compiled_function && sp < frame_pointer + function.argument_count() + function.local_count() - 1)
+    const function_header function{machine.control_sp->function_header};
+    const bool runs_compiled_function = machine.current_program && machine.current_program->contains(function.position);
+    if (runs_compiled_function && sp < machine.frame_pointer + function.argument_count() + function.local_count() - 1)
         fatal_error("Bad stack pointer.\n");
 }
 
@@ -25,7 +25,7 @@ void check_frame_stack_pointer(const svalue* sp)
 
 svalue* efun_get_eval_cost(svalue* sp)
 {
-    return replace_with_int(sp, wrapping_negate(eval_cost));
+    return replace_with_int(sp, wrapping_negate(evaluation.cost));
 }
 
 svalue* efun_rusage(svalue* sp)

@@ -15,21 +15,17 @@
 namespace corvane {
 namespace {
 
-constexpr int full_eval_reserve = 512;
 constexpr std::size_t max_compile_error_length = 400;
-
-/// What the next master apply is lent when it starts near the limit. Each nested loan is half the one before.
-int master_eval_reserve = full_eval_reserve;
 
 class eval_loan {
 public:
     eval_loan()
     {
-        if (eval_cost <= -full_eval_reserve || master_eval_reserve <= 1)
+        if (evaluation.cost <= -master_record::full_eval_reserve || the_master.eval_reserve <= 1)
             return;
-        ticks_ = std::exchange(master_eval_reserve, master_eval_reserve / 2);
-        eval_cost -= ticks_;
-        charged_eval_cost = wrapping_subtract(charged_eval_cost, ticks_);
+        ticks_ = std::exchange(the_master.eval_reserve, the_master.eval_reserve / 2);
+        evaluation.cost -= ticks_;
+        evaluation.charged_cost = wrapping_subtract(evaluation.charged_cost, ticks_);
     }
     eval_loan(const eval_loan&) = delete;
     eval_loan& operator=(const eval_loan&) = delete;
@@ -37,8 +33,8 @@ public:
     {
         if (ticks_ == 0)
             return;
-        master_eval_reserve = ticks_;
-        reset_eval_cost(wrapping_add(eval_cost, ticks_));
+        the_master.eval_reserve = ticks_;
+        reset_eval_cost(wrapping_add(evaluation.cost, ticks_));
     }
 
 private:
@@ -62,14 +58,14 @@ struct machine_position {
     {
         pop_frames_above(frame);
         pop_values_above(top);
-        trace_call_depth = trace_depth;
+        tracing.call_depth = trace_depth;
     }
 };
 
 void report_recovered_error(const machine_position& position)
 {
     const error_report report = std::move(last_error_report);
-    const scoped_value reporting{nested_error_count, nested_error_count + 1};
+    const scoped_value reporting{errors.nested_count, errors.nested_count + 1};
     try {
         if (master_can_hear_of(report))
             tell_master_of_error("runtime_error", 0, report);
@@ -85,7 +81,7 @@ enum class callee { master, other };
 svalue* apply_and_recover(const char* name, object& ob, int argument_count, callee kind)
 {
     const error_context context{ERROR_CONTEXT_RECOVERING_APPLY};
-    const machine_position before{control_sp, value_stack_top.sp - argument_count, trace_call_depth};
+    const machine_position before{machine.control_sp, value_stack_top.sp - argument_count, tracing.call_depth};
     try {
         return apply_function(name, ob, argument_count);
     } catch (const error_jump&) {
@@ -99,7 +95,7 @@ svalue* apply_and_recover(const char* name, object& ob, int argument_count, call
 
 bool is_always_privileged(const object* ob)
 {
-    return ob && (ob == master_ob || ob == simul_efuns.simul_efun_object);
+    return ob && (ob == the_master.ob || ob == simul_efuns.simul_efun_object);
 }
 
 void push_privilege_question(const char* what)
@@ -121,12 +117,12 @@ int ask_for_privilege(const char* what, int argument_count)
 svalue* apply_master_ob(const char* name, int argument_count)
 {
     assert_master_ob_loaded();
-    if (!master_ob) {
+    if (!the_master.ob) {
         pop_n_values(argument_count);
         return nullptr;
     }
     const eval_loan loan;
-    return apply_and_recover(name, *master_ob, argument_count, callee::master);
+    return apply_and_recover(name, *the_master.ob, argument_count, callee::master);
 }
 
 svalue* apply_with_error_recovery(const char* name, object& ob, int argument_count)
@@ -139,7 +135,7 @@ svalue* apply_with_error_recovery(const char* name, object& ob, int argument_cou
 
 bool master_can_hear_of(const error_report& report)
 {
-    if (nested_error_count < max_nested_errors)
+    if (errors.nested_count < max_nested_errors)
         return !memory.exhausted;
     write_debug_log("Master failure: %s", report.message.c_str());
     return false;
@@ -179,7 +175,7 @@ int check_privilege_on_object(const char* what, object& ob, std::string_view tex
 
 void report_compile_error(const char* file, int line, const char* message)
 {
-    if (!file || !if_alive(master_ob))
+    if (!file || !if_alive(the_master.ob))
         return;
     std::string_view where = file;
     std::string_view what = message;

@@ -10,13 +10,23 @@
 
 namespace corvane {
 
-/// One reference of its own. Null only until the first master is loaded, and while another is being loaded.
-inline object* master_ob = nullptr;
+/// The master, where it is loaded from, and what its applies may borrow. reset_interpreter_state() gives it its first
+/// value again.
+struct master_record {
+    static constexpr int full_eval_reserve = 512;
 
-/// The option -M changes it.
-inline const char* master_file_name = default_master_file;
+    /// One reference of its own. Null only until the first master is loaded, and while another is being loaded.
+    object* ob = nullptr;
 
-/// Consumes the arguments. Returns &apply_result, or null when the master lacks the function or fails in it,
+    /// The option -M changes it.
+    const char* file_name = default_master_file;
+
+    /// What the next master apply is lent when it starts near the limit. Each nested loan is half the one before.
+    int eval_reserve = full_eval_reserve;
+};
+inline master_record the_master;
+
+/// Consumes the arguments. Returns &last_apply.result, or null when the master lacks the function or fails in it,
 /// and while start-up is still loading the first one.
 /// Raises only when the master was destructed and loading it again raises.
 svalue* apply_master_ob(const char* name, int argument_count);

@@ -105,7 +105,7 @@ int order_of(const svalue& left, const svalue& right)
         return three_way(left.as_double(), right.as_double());
     if (left.type == T_CLOSURE || right.type == T_CLOSURE)
         raise_bad_argument(left.type == T_CLOSURE ? 1 : 2);
-    raise_runtime_error("Arguments to %s don't match\n", instruction_name(control_sp->efun));
+    raise_runtime_error("Arguments to %s don't match\n", instruction_name(machine.control_sp->efun));
 }
 
 int difference_of(const svalue& left, const svalue& right)
@@ -162,12 +162,12 @@ svalue concatenate(const svalue& left, const svalue& right)
 
 svalue* operator_arithmetic(svalue* sp)
 {
-    return replace_with(sp, arithmetic(control_sp->efun, sp[-1], sp[0]));
+    return replace_with(sp, arithmetic(machine.control_sp->efun, sp[-1], sp[0]));
 }
 
 svalue* operator_comparison(svalue* sp)
 {
-    return replace_with_int(sp, compare(control_sp->efun, sp[-1], sp[0]));
+    return replace_with_int(sp, compare(machine.control_sp->efun, sp[-1], sp[0]));
 }
 
 svalue* operator_complement(svalue* sp)

@@ -44,9 +44,9 @@ replace_program_record* find_pending_replace_program(const object& ob)
 {
     if ((ob.program->prog_flags & P_REPLACE_PENDING) == 0)
         return nullptr;
-    const auto found = std::find_if(pending_replace_programs.rbegin(), pending_replace_programs.rend(),
+    const auto found = std::find_if(replace_programs.pending.rbegin(), replace_programs.pending.rend(),
                                     [&ob](const replace_program_record& record) { return record.ob == &ob; });
-    return found != pending_replace_programs.rend() ? &*found : nullptr;
+    return found != replace_programs.pending.rend() ? &*found : nullptr;
 }
 
 } // namespace
@@ -65,7 +65,7 @@ void schedule_replace_program(object& ob, std::string_view file)
     if (replace_program_record* const record = find_pending_replace_program(ob)) {
         record->successor = *successor;
     } else {
-        pending_replace_programs.push_back({&reference_object(ob), *successor, {}});
+        replace_programs.pending.push_back({&reference_object(ob), *successor, {}});
         present.prog_flags |= P_REPLACE_PENDING;
     }
 }

@@ -29,8 +29,12 @@ struct replace_program_record {
     std::vector<closure_adjustment> adjustments;
 };
 
-/// At most one for each object, oldest first. Empty whenever garbage is collected.
-inline std::vector<replace_program_record> pending_replace_programs;
+/// The exchanges that wait for the end of the job. reset_interpreter_state() gives it its first value again.
+struct replace_program_queue {
+    /// At most one for each object, oldest first. Empty whenever garbage is collected.
+    std::vector<replace_program_record> pending;
+};
+inline replace_program_queue replace_programs;
 
 /// The efun's worker: `ob` is to become an object of the inherited program `file`. A later call overrules an earlier.
 void schedule_replace_program(object& ob, std::string_view file);

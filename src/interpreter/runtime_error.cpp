@@ -22,10 +22,14 @@ constexpr std::size_t max_message_length = 1998;
 constexpr const char* fault_names[max_nested_errors] = {"Double", "Triple", "Quadruple"};
 constexpr const char* location_format = "program: %s, object: %s line %d\n";
 
-/// Kept so that an error in its report can quote it.
-std::string last_error_message;
+/// What raising an error remembers for the next.
+struct raised_error_memory {
+    /// Kept so that an error in its report can quote it.
+    std::string last_error_message;
 
-bool fatal_in_progress = false;
+    bool fatal_in_progress = false;
+};
+raised_error_memory raised;
 
 /// Does not run the handlers of an orderly exit, which would trust the state that has just proved broken.
 [[noreturn]] void end_abnormally()
@@ -57,7 +61,7 @@ error_report log_error(const std::string& message)
 {
     error_report report;
     report.message = message;
-    report.program_was_running = current_program != nullptr;
+    report.program_was_running = machine.current_program != nullptr;
     write_debug_log("%s", message.c_str());
     if (this_job.current_object) {
         report.object_name = this_job.current_object->name ? this_job.current_object->c_name() : "";
@@ -80,13 +84,13 @@ void hand_to_recovering_apply(error_report report)
 
 void report_uncaught_error(const std::string& message)
 {
-    if (nested_error_count > 0)
-        write_debug_log("%s fault, last error was: %s", fault_names[nested_error_count - 1],
-                        last_error_message.c_str());
-    last_error_message = message;
+    if (errors.nested_count > 0)
+        write_debug_log("%s fault, last error was: %s", fault_names[errors.nested_count - 1],
+                        raised.last_error_message.c_str());
+    raised.last_error_message = message;
 
-    const scoped_value reporting{nested_error_count, nested_error_count + 1};
-    if (nested_error_count > max_nested_errors)
+    const scoped_value reporting{errors.nested_count, errors.nested_count + 1};
+    if (errors.nested_count > max_nested_errors)
         fatal_error("Too many simultaneous errors.\n");
 
     error_report report = log_error(message);
@@ -108,7 +112,7 @@ void raise_error_text(std::string_view text)
         charge_eval_cost();
 
     if (error_context::innermost_kind() == ERROR_CONTEXT_CATCH)
-        caught_error_value = value_for_catch(message);
+        errors.caught_value = value_for_catch(message);
     else
         report_uncaught_error(message);
 
@@ -126,9 +130,14 @@ void raise_runtime_error(const char* format, ...)
     raise_error_text(message);
 }
 
+void reset_raised_errors()
+{
+    raised = {};
+}
+
 void fatal_error(const char* format, ...)
 {
-    if (std::exchange(fatal_in_progress, true))
+    if (std::exchange(raised.fatal_in_progress, true))
         end_abnormally();
 
     std::va_list arguments;

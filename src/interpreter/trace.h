@@ -1,6 +1,6 @@
 // Tracing for wizards: while a user who asked for it is the command giver, calls,
 // returns and single instructions are reported to that user. The machine tests
-// active_trace_bits; the functions here make every further test.
+// tracing.active_bits; the functions here make every further test.
 #pragma once
 
 #include "compiler/program.h"
@@ -19,11 +19,15 @@ enum trace_bit : std::uint32_t {
     TRACE_SHOW_OBJECT = 128,
 };
 
-/// The bits in force for the running job.
-inline std::uint32_t active_trace_bits = 0;
+/// What is being traced. reset_interpreter_state() gives it its first value again.
+struct trace_state {
+    /// The bits in force for the running job.
+    std::uint32_t active_bits = 0;
 
-/// The functions entered since the top-level apply. The machine counts; trace lines are indented by it.
-inline int trace_call_depth = 0;
+    /// The functions entered since the top-level apply. The machine counts; trace lines are indented by it.
+    int call_depth = 0;
+};
+inline trace_state tracing;
 
 /// The trace flags of `ob`'s connection; 0 when it is null or has none.
 std::uint32_t trace_flags_of(const object* ob);

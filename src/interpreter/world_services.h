@@ -8,8 +8,12 @@ namespace corvane {
 
 struct object;
 
-/// Set from read_driver_clock at start-up and once per heart-beat cycle.
-inline std::int32_t driver_time = 0;
+/// The world's clock as the machine sees it. reset_interpreter_state() gives it its first value again.
+struct world_clock_reading {
+    /// Set from read_driver_clock at start-up and once per heart-beat cycle.
+    std::int32_t driver_time = 0;
+};
+inline world_clock_reading world_clock;
 
 /// The object of that name with its program in memory, loaded if need be. Null when it was destructed in the making.
 /// Raises when it cannot be loaded.

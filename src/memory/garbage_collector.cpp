@@ -44,7 +44,7 @@ void make_sure_of_master()
     reset_eval_cost();
     memory.exhausted = false;
     assert_master_ob_loaded();
-    if (!master_ob)
+    if (!the_master.ob)
         fatal_error("No master object\n");
 }
 
@@ -79,7 +79,7 @@ void clear_all_counts()
     clear_wizlist_refs();
     clear_call_out_refs();
     simul_efun_gc_clear_refs();
-    gc_clear_object(master_ob);
+    gc_clear_object(the_master.ob);
 }
 
 void count_all_references()
@@ -92,8 +92,8 @@ void count_all_references()
     count_wizlist_refs();
     count_call_out_refs();
     // A master that has just destructed itself stays in office until the next question to it.
-    if (!gc_count_object(master_ob))
-        reference_object(*master_ob);
+    if (!gc_count_object(the_master.ob))
+        reference_object(*the_master.ob);
     alist_gc_count_refs();
     lexer_gc_count_refs();
     simul_efun_gc_count_refs();

@@ -93,7 +93,7 @@ svalue stand_in_for(const svalue& closure)
 {
     if (closure.subtype == CLOSURE_KIND_BOUND_LAMBDA)
         return lambda_bound_by(closure);
-    return {T_CLOSURE, static_cast<std::int16_t>(CLOSURE_KIND_EFUN + int{OP_UNDEF}), arena_offset(master_ob)};
+    return {T_CLOSURE, static_cast<std::int16_t>(CLOSURE_KIND_EFUN + int{OP_UNDEF}), arena_offset(the_master.ob)};
 }
 
 void gc_count_closure(svalue& closure)

@@ -83,7 +83,7 @@ bool is_running(const object& ob)
     const auto returns_to_it = [&](const control_frame& frame) {
         return (frame.leaves_interpreter & FRAME_IS_OUTER) != 0 && (frame.running_object == &ob || frame.object == &ob);
     };
-    return (control_sp != control_stack && &ob == running_object) ||
+    return (machine.control_sp != machine.control_stack && &ob == machine.running_object) ||
            std::ranges::any_of(active_frames(), returns_to_it);
 }
 

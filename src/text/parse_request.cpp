@@ -33,7 +33,7 @@ void parse_request::count_comparison(std::string_view text)
 {
     for (unpaid_work_ += work_per_comparison + text.size(); unpaid_work_ >= work_per_tick;
          unpaid_work_ -= work_per_tick) {
-        if (++eval_cost >= 0)
+        if (++evaluation.cost >= 0)
             stop_long_evaluation();
     }
 }

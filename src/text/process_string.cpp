@@ -82,7 +82,7 @@ svalue expand_calls(array& pieces, bool begins_with_call)
 
 svalue expand_calls_for_driver(array& pieces, bool begins_with_call)
 {
-    object* const giver = command_giver;
+    object* const giver = acting.command_giver;
     if (!giver)
         return int_value(0);
 

@@ -13,7 +13,7 @@ array& matching_items(array& items, const compiled_regexp& pattern)
     for (const svalue& item : items) {
         if (item.type != T_STRING)
             continue;
-        ++eval_cost;
+        ++evaluation.cost;
         if (regexp_execute(pattern, item.text()))
             matching.push_back(item);
     }

@@ -47,7 +47,7 @@ class matcher {
 public:
     matcher(const compiled_regexp& pattern, std::string_view text) : pattern_{pattern}, text_{text}
     {
-        const std::int64_t ticks_left = std::max(-std::int64_t{eval_cost}, std::int64_t{1});
+        const std::int64_t ticks_left = std::max(-std::int64_t{evaluation.cost}, std::int64_t{1});
         step_limit_ = std::min(max_steps + max_steps_per_character * std::ssize(text), ticks_left * steps_per_tick - 1);
     }
 
@@ -86,7 +86,7 @@ private:
 
     void charge_steps() const
     {
-        eval_cost += static_cast<std::int32_t>(std::min(steps_, step_limit_) / steps_per_tick);
+        evaluation.cost += static_cast<std::int32_t>(std::min(steps_, step_limit_) / steps_per_tick);
     }
 
     [[noreturn]] void give_up() const

@@ -174,7 +174,7 @@ void report_failure(format_buffer& result, const format_failure& failure)
     result.add('\n');
 
     const char* file = "";
-    const int line = find_line_number(program_counter, current_program, file);
+    const int line = find_line_number(machine.program_counter, machine.current_program, file);
     std::fprintf(stderr, "%s:%d: %.*s", file, line, static_cast<int>(result.text().size()), result.text().data());
 }
 

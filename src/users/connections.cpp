@@ -32,17 +32,17 @@ interactive*& slot_holding(const interactive* user)
 interactive* lend_connection_to_master(int channel)
 {
     assert_master_ob_loaded();
-    void* block = master_ob->interactive ? nullptr : allocate_block(sizeof(interactive));
+    void* block = the_master.ob->interactive ? nullptr : allocate_block(sizeof(interactive));
     if (!block)
         return nullptr;
 
     auto* user = new (block) interactive;
     user->channel = channel;
     user->peer_address = channel_address(channel);
-    user->last_input_time = driver_time;
-    user->user_object = &reference_object(*master_ob);
-    master_ob->interactive = user;
-    master_ob->set(O_ONCE_INTERACTIVE);
+    user->last_input_time = world_clock.driver_time;
+    user->user_object = &reference_object(*the_master.ob);
+    the_master.ob->interactive = user;
+    the_master.ob->set(O_ONCE_INTERACTIVE);
     slot_holding(nullptr) = user;
     ++connected_users.count;
     return user;
@@ -70,7 +70,7 @@ object* ask_for_user_object()
 {
     const svalue* answer = apply_master_ob("connect", 0);
     object* candidate = answer && answer->type == T_OBJECT ? if_alive(&answer->as_object()) : nullptr;
-    return candidate && !candidate->interactive && candidate != master_ob ? candidate : nullptr;
+    return candidate && !candidate->interactive && candidate != the_master.ob ? candidate : nullptr;
 }
 
 void bind_connection(interactive* user, object& ob)
@@ -94,8 +94,8 @@ void say_goodbye(interactive& user)
 {
     user.catch_tell_enabled = false;
     leave_snoop_links(user);
-    command_giver = user.user_object;
-    active_trace_bits |= user.trace_flags;
+    acting.command_giver = user.user_object;
+    tracing.active_bits |= user.trace_flags;
     add_forced_message("Closing down.\n");
     if (user.ed_buffer)
         ed_save_buffer_on_disconnect(user);
@@ -147,14 +147,14 @@ void new_user(int channel)
     if (!user)
         return;
 
-    command_giver = master_ob;
-    active_trace_bits = 0;
+    acting.command_giver = the_master.ob;
+    tracing.active_bits = 0;
     object* ob = ask_for_user_object();
     if (!ob)
         return remove_interactive(*user->user_object);
 
     exchange_connections(*ob, *user->user_object);
-    command_giver = ob;
+    acting.command_giver = ob;
     call_logon(*ob);
     flush_all_output();
 }
@@ -192,10 +192,10 @@ void exchange_connections(object& to, object& from)
         release_object(from);
     }
 
-    if (command_giver == &from)
-        command_giver = &to;
-    else if (command_giver == &to)
-        command_giver = if_alive(&from);
+    if (acting.command_giver == &from)
+        acting.command_giver = &to;
+    else if (acting.command_giver == &to)
+        acting.command_giver = if_alive(&from);
 }
 
 void remove_users_at_shutdown()
@@ -203,8 +203,8 @@ void remove_users_at_shutdown()
     for (const interactive* user : connected_users.slots) {
         if (!user || user->user_object->destructed())
             continue;
-        command_giver = user->user_object;
-        active_trace_bits |= user->trace_flags;
+        acting.command_giver = user->user_object;
+        tracing.active_bits |= user->trace_flags;
         reset_eval_cost();
         push_object_ref(*user->user_object);
         apply_master_ob("remove_player", 1);

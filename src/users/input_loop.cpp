@@ -30,8 +30,8 @@ enum class progress { none, bytes_read, user_lost };
 void begin_job()
 {
     reset_eval_cost();
-    command_giver = nullptr;
-    active_user = nullptr;
+    acting.command_giver = nullptr;
+    acting.active_user = nullptr;
     this_job.current_object = nullptr;
 }
 
@@ -156,9 +156,9 @@ interactive* next_user_with_command()
 /// out.
 bool take_command(interactive& user, std::span<char> line)
 {
-    command_giver = user.user_object;
-    active_trace_bits = user.trace_flags;
-    user.last_input_time = driver_time;
+    acting.command_giver = user.user_object;
+    tracing.active_bits = user.trace_flags;
+    user.last_input_time = world_clock.driver_time;
     const bool hidden = user.input_is_hidden();
     const std::string_view command = user.input_buffer.next_command();
     const filtered_command filtered = telnet_filter_line(user, line, command);
@@ -176,7 +176,7 @@ bool take_command(interactive& user, std::span<char> line)
     send_telnet_commands(user, filtered.answers);
     if (user.snooper && !user.input_is_hidden() && can_give_command(user))
         send_to_snooper(user, std::string{"% "} + line.data() + '\n');
-    command_giver = if_alive(user.user_object);
+    acting.command_giver = if_alive(user.user_object);
     return can_give_command(user);
 }
 

@@ -21,13 +21,13 @@ void replace_text(interactive* user, shared_string text)
 
 void set_notify_fail(std::string_view text)
 {
-    if (interactive* user = connection_of(command_giver))
+    if (interactive* user = connection_of(acting.command_giver))
         replace_text(user, share_string_or_raise(text));
 }
 
 void print_notify_fail()
 {
-    interactive* user = connection_of(command_giver);
+    interactive* user = connection_of(acting.command_giver);
     if (!user)
         return;
     const owned_string text{std::exchange(user->notify_fail_text, {})};
@@ -40,7 +40,7 @@ void print_notify_fail()
 
 void clear_notify_fail()
 {
-    replace_text(connection_of(command_giver), {});
+    replace_text(connection_of(acting.command_giver), {});
 }
 
 void clear_all_notify_fail()

@@ -78,8 +78,8 @@ std::string_view write_packet(int channel, std::string_view text)
 interactive* receiver(bool forced = false)
 {
     if (forced)
-        return connection_of(command_giver);
-    interactive* user = connection_of(if_alive(command_giver));
+        return connection_of(acting.command_giver);
+    interactive* user = connection_of(if_alive(acting.command_giver));
     return user && !user->close_requested ? user : nullptr;
 }
 

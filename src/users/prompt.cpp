@@ -15,7 +15,7 @@ void print_computed_prompt(const interactive& user)
     // The closure may set another prompt, and so drop the record's reference.
     const owned_value closure{copy_value(user.prompt)};
     {
-        const scoped_value caller{this_job.current_object, command_giver};
+        const scoped_value caller{this_job.current_object, acting.command_giver};
         call_closure(closure.get(), 0);
     }
     const owned_value result{take_top_value()};
@@ -27,9 +27,9 @@ void print_computed_prompt(const interactive& user)
 
 void show_prompt()
 {
-    if (!command_giver)
+    if (!acting.command_giver)
         fatal_error("command_giver == 0.\n");
-    if (const interactive* user = command_giver->interactive; user && !user->pending_input_to) {
+    if (const interactive* user = acting.command_giver->interactive; user && !user->pending_input_to) {
         if (user->prompt.type == T_CLOSURE)
             print_computed_prompt(*user);
         else if (user->prompt.type == T_STRING)

@@ -54,10 +54,10 @@ void send_to_snooper(interactive& victim, std::string_view text)
         return;
     const command_giver_scope restored;
     if (snooping_user(victim)) {
-        command_giver = &snooper;
+        acting.command_giver = &snooper;
         add_message_text(text);
     } else {
-        active_trace_bits |= victim.trace_flags;
+        tracing.active_bits |= victim.trace_flags;
         send_catch_tell(snooper, text);
     }
 }

@@ -45,7 +45,7 @@ snoop_result set_snoop(object& snooper, object* victim)
 
 bool may_query_snoop(object& ob)
 {
-    if (this_job.current_object == master_ob)
+    if (this_job.current_object == the_master.ob)
         return true;
     charge_eval_cost();
     push_object_ref(ob);
@@ -58,7 +58,7 @@ bool may_query_snoop(object& ob)
 
 bool may_exec(object& to, object& from)
 {
-    push_malloced_copy(current_program->c_name());
+    push_malloced_copy(machine.current_program->c_name());
     push_object_ref(to);
     push_object_ref(from);
     return master_consents("valid_exec", 3) && !to.destructed() && !from.destructed();

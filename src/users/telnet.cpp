@@ -125,8 +125,8 @@ void send_telnet_commands(interactive& user, std::span<const telnet_command> com
 {
     const command_giver_scope to_user;
     for (const telnet_command command : commands) {
-        command_giver = if_alive(user.user_object);
-        if (!command_giver || user.close_requested)
+        acting.command_giver = if_alive(user.user_object);
+        if (!acting.command_giver || user.close_requested)
             return;
         add_message("%c", IAC);
         add_message("%c%c", command.verb, command.option);

@@ -12,7 +12,7 @@ namespace {
 /// The connection of the command giver, if there is one and the master lets it trace.
 interactive* user_allowed_to_trace()
 {
-    interactive* const user = connection_of(command_giver);
+    interactive* const user = connection_of(acting.command_giver);
     if (!user)
         return nullptr;
     charge_eval_cost();
@@ -31,7 +31,7 @@ svalue* efun_trace(svalue* sp)
     interactive* const user = user_allowed_to_trace();
     if (!user)
         return replace_with_int(sp, -1);
-    active_trace_bits |= bits;
+    tracing.active_bits |= bits;
     return replace_with_int(sp, static_cast<std::int32_t>(std::exchange(user->trace_flags, bits)));
 }
 

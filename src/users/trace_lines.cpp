@@ -20,13 +20,13 @@ struct trace_guard {
     /// Sending a line may run a catch_tell, which is not to be traced in turn.
     bool trace_lock = false;
 };
-trace_guard tracing;
+trace_guard line_guard;
 
 bool trace_test(trace_bit bit)
 {
-    if ((trace_flags_of(command_giver) & bit) == 0)
+    if ((trace_flags_of(acting.command_giver) & bit) == 0)
         return false;
-    const shared_string prefix = command_giver->interactive->trace_object_prefix;
+    const shared_string prefix = acting.command_giver->interactive->trace_object_prefix;
     if (!prefix)
         return true;
     return this_job.current_object && this_job.current_object->name &&
@@ -42,26 +42,26 @@ const char* traced_object_name()
 
 void write_trace_line(const char* what, const char* text1, const char* text2)
 {
-    const int indent = std::max(trace_call_depth, 0);
-    add_message("*** %d %*s %s %s %s%s", trace_call_depth, indent, "", what, traced_object_name(), text1, text2);
+    const int indent = std::max(tracing.call_depth, 0);
+    add_message("*** %d %*s %s %s %s%s", tracing.call_depth, indent, "", what, traced_object_name(), text1, text2);
 }
 
 /// Runs `write` if the command giver wants to know of this kind of event, here and now.
 template <typename Writer>
 void trace_event(trace_bit kind, const Writer& write)
 {
-    if ((active_trace_bits & kind) == 0 || tracing.trace_lock || !trace_test(kind))
+    if ((tracing.active_bits & kind) == 0 || line_guard.trace_lock || !trace_test(kind))
         return;
-    if (heart_beats.beating && (trace_flags_of(command_giver) & TRACE_IN_HEART_BEATS) == 0)
+    if (heart_beats.beating && (trace_flags_of(acting.command_giver) & TRACE_IN_HEART_BEATS) == 0)
         return;
-    const scoped_value locked{tracing.trace_lock, true};
+    const scoped_value locked{line_guard.trace_lock, true};
     write();
 }
 
 void write_arguments(int count)
 {
     add_message(" with %d arguments: ", count);
-    for (const svalue& argument : std::span{frame_pointer, frame_pointer + count}) {
+    for (const svalue& argument : std::span{machine.frame_pointer, machine.frame_pointer + count}) {
         print_value_to_command_giver(argument);
         add_message_text(" ");
     }
@@ -78,7 +78,7 @@ std::uint32_t trace_flags_of(const object* ob)
 void trace_call(function_header function)
 {
     trace_event(TRACE_FUNCTION_CALLS, [function] {
-        const bool has_name = current_program->contains(function.position);
+        const bool has_name = machine.current_program->contains(function.position);
         write_trace_line("Call direct ", has_name ? function.name().c_str() : "<lambda>", " ");
         if (trace_test(TRACE_VALUES))
             write_arguments(function.argument_count());
@@ -115,7 +115,7 @@ void trace_instruction(instruction code)
 
 void reset_trace_lines()
 {
-    tracing = {};
+    line_guard = {};
 }
 
 } // namespace corvane

@@ -49,14 +49,14 @@ svalue* efun_query_idle(svalue* sp)
     const interactive* user = object_argument(sp, 1).interactive;
     if (!user)
         raise_runtime_error("query_idle() of non-interactive object.\n");
-    return replace_with_int(sp, wrapping_subtract(driver_time, user->last_input_time));
+    return replace_with_int(sp, wrapping_subtract(world_clock.driver_time, user->last_input_time));
 }
 
 svalue* efun_query_ip_number(svalue* sp)
 {
     if (argument_count() > 0 && sp->type != T_OBJECT)
         raise_runtime_error("Bad optional argument to query_ip_number()\n");
-    const interactive* user = connection_of(argument_count() > 0 ? &sp->as_object() : command_giver);
+    const interactive* user = connection_of(argument_count() > 0 ? &sp->as_object() : acting.command_giver);
     if (!user)
         return replace_with_int(sp, 0);
 
@@ -104,7 +104,7 @@ svalue* efun_input_to(svalue* sp)
 
     input_to_record& record =
         new_input_to_record(*this_job.current_object, make_string_shared(function), arguments_from(sp, first_extra));
-    const bool attached = attach_input_to(command_giver, record, hide_input);
+    const bool attached = attach_input_to(acting.command_giver, record, hide_input);
     if (!attached)
         free_input_to_record(record);
     return replace_with_truth(sp, attached);

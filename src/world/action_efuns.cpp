@@ -73,7 +73,7 @@ void add_action(shared_string function, shared_string verb, int flag)
 {
     object* const definer =
         this_job.current_object->destructed() ? nullptr : definer_for(*this_job.current_object, function);
-    object* const giver = if_alive(command_giver);
+    object* const giver = if_alive(acting.command_giver);
     if (!definer || !giver)
         return;
     check_action(*definer, *giver, function);
@@ -89,9 +89,9 @@ void add_action(shared_string function, shared_string verb, int flag)
 
 void set_action_verb(std::string_view verb, sentence_kind kind)
 {
-    if (!if_alive(command_giver))
+    if (!if_alive(acting.command_giver))
         return;
-    sentence* const action = skip_markers(command_giver->sentences);
+    sentence* const action = skip_markers(acting.command_giver->sentences);
     if (!action)
         raise_runtime_error("No add_action().\n");
     if (action->verb)
@@ -207,7 +207,7 @@ svalue* efun_query_actions(svalue* sp)
 
 svalue* efun_command(svalue* sp)
 {
-    const std::int32_t start_cost = wrapping_subtract(eval_cost, command_base_cost);
+    const std::int32_t start_cost = wrapping_subtract(evaluation.cost, command_base_cost);
     const auto line = string_argument(sp, 1);
     object& giver = argument_count() > 1 ? object_argument(sp, 2) : *this_job.current_object;
     if (!compat_mode && argument_count() > 1)
@@ -215,9 +215,9 @@ svalue* efun_command(svalue* sp)
     if (line.size() > max_command_length)
         raise_runtime_error("Too long command.\n");
 
-    active_trace_bits |= trace_flags_of(&giver);
+    tracing.active_bits |= trace_flags_of(&giver);
     const bool taken = !giver.destructed() && run_command_as(line, giver);
-    return replace_with_int(sp, taken ? wrapping_subtract(eval_cost, start_cost) : 0);
+    return replace_with_int(sp, taken ? wrapping_subtract(evaluation.cost, start_cost) : 0);
 }
 
 } // namespace corvane

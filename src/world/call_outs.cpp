@@ -202,16 +202,16 @@ void run_entry(call_out_entry& entry)
 {
     object& owner = entry.owner();
     this_job.current_object = &owner;
-    command_giver = if_alive(entry.command_giver) ? entry.command_giver.get() : living_behind(owner);
-    active_trace_bits = trace_flags_of(command_giver);
-    trace_call_depth = 0;
+    acting.command_giver = if_alive(entry.command_giver) ? entry.command_giver.get() : living_behind(owner);
+    tracing.active_bits = trace_flags_of(acting.command_giver);
+    tracing.call_depth = 0;
 
     wizlist_entry& user = owner.uid ? *owner.uid : default_wizlist_entry;
-    reset_eval_cost(user.call_out_second == driver_time ? user.call_out_budget : initial_eval_cost);
-    user.call_out_second = driver_time;
+    reset_eval_cost(user.call_out_second == world_clock.driver_time ? user.call_out_budget : evaluation.initial_cost);
+    user.call_out_second = world_clock.driver_time;
     if (!run_isolated_job([&] { make_call(entry); }))
         write_debug_log("Error in call out.\n");
-    user.call_out_budget = eval_cost;
+    user.call_out_budget = evaluation.cost;
 }
 
 /// An entry whose function is a closure is listed even when it will never run.
@@ -255,7 +255,7 @@ void schedule_call_out(object& owner, svalue& function, std::int32_t delay, std:
     entry.function = take_value(function);
     entry.named_in = is_named ? &reference_object(owner) : nullptr;
     entry.argument = argument;
-    entry.command_giver = command_giver ? &reference_object(*command_giver) : nullptr;
+    entry.command_giver = acting.command_giver ? &reference_object(*acting.command_giver) : nullptr;
     insert_entry(entry, std::max(delay, 1));
 }
 
@@ -289,8 +289,8 @@ array& call_out_info()
 
 void run_due_call_outs()
 {
-    const std::int32_t elapsed = call_outs.last_run_time == 0 ? 0 : driver_time - call_outs.last_run_time;
-    call_outs.last_run_time = driver_time;
+    const std::int32_t elapsed = call_outs.last_run_time == 0 ? 0 : world_clock.driver_time - call_outs.last_run_time;
+    call_outs.last_run_time = world_clock.driver_time;
     if (call_outs.list) {
         call_outs.list->delta -= elapsed;
         call_outs.list_start += elapsed;

@@ -50,7 +50,7 @@ bool modify_command(interactive& user, std::string& line)
         return false;
     if (answer->type == T_STRING)
         line = answer->text().substr(0, max_command_length);
-    return !command_giver || (answer->type == T_INT && answer->is_true());
+    return !acting.command_giver || (answer->type == T_INT && answer->is_true());
 }
 
 /// True when no action is to see the line.
@@ -58,7 +58,7 @@ bool preprocess(std::string& line)
 {
     if (run_debug_command(line))
         return true;
-    if (interactive* const user = connection_of(command_giver); user && user->modify_command_object)
+    if (interactive* const user = connection_of(acting.command_giver); user && user->modify_command_object)
         return modify_command(*user, line);
     expand_abbreviation(line);
     return false;
@@ -184,7 +184,7 @@ bool run_user_command(std::string_view line)
         return false;
 
     clear_notify_fail();
-    if (preprocess(command) || command_parse{*command_giver, command}.try_actions())
+    if (preprocess(command) || command_parse{*acting.command_giver, command}.try_actions())
         return true;
     print_notify_fail();
     return false;

@@ -23,7 +23,7 @@ svalue make_initial_closure(int literal)
 
 std::int32_t compile_time()
 {
-    return driver_time;
+    return world_clock.driver_time;
 }
 
 void pass_on_compile_error(const char* file, int line, const char* message, bool is_first)
@@ -40,7 +40,7 @@ const svalue* ask_master_for_simul_efun_files()
 
 std::optional<int> ask_master_for_bypass(shared_string name)
 {
-    if (!master_ob)
+    if (!the_master.ob)
         return 1;
     const shared_string file = share_string(compilation.current_file_name);
     if (!file)
@@ -50,7 +50,7 @@ std::optional<int> ask_master_for_bypass(shared_string name)
     push_shared_string_ref(name);
 
     // A destructed master cannot be loaded again in the middle of a compile, so it gives no answer.
-    const svalue* const answer = apply_with_error_recovery("privilege_violation", *master_ob, 3);
+    const svalue* const answer = apply_with_error_recovery("privilege_violation", *the_master.ob, 3);
     return answer && answer->type == T_INT ? std::optional{answer->payload} : std::nullopt;
 }
 

@@ -92,7 +92,7 @@ bool run_debug_command(std::string_view line)
         print_memory_statistics();
         return true;
     }
-    return (!parser.wizard_flag_in_use || command_giver->has(O_IS_WIZARD)) && run_wizard_command(line);
+    return (!parser.wizard_flag_in_use || acting.command_giver->has(O_IS_WIZARD)) && run_wizard_command(line);
 }
 
 void reset_debug_commands()

@@ -52,7 +52,7 @@ void require_empty_inventory(const object& ob)
 void save_what_user_has_pending(object& ob)
 {
     const command_giver_scope as_user{&ob};
-    active_trace_bits |= ob.interactive->trace_flags;
+    tracing.active_bits |= ob.interactive->trace_flags;
     if (ob.interactive->ed_buffer)
         ed_save_buffer_on_disconnect(*ob.interactive);
     flush_all_output();
@@ -75,8 +75,8 @@ void take_out_of_world(object& ob)
     ob.clear(O_ENABLE_COMMANDS);
     ob.set(O_DESTRUCTED);
     ob.next_all = std::exchange(destructed_objects.list, &ob);
-    if (command_giver == &ob)
-        command_giver = nullptr;
+    if (acting.command_giver == &ob)
+        acting.command_giver = nullptr;
 }
 
 void complete_destruction(object& ob)

@@ -64,8 +64,8 @@ void call_heart_beat(object& ob)
         return;
     const scoped_value as_beating{heart_beats.beating, &ob};
     this_job.current_object = &ob;
-    command_giver = living_behind(ob);
-    active_trace_bits = trace_flags_of(command_giver);
+    acting.command_giver = living_behind(ob);
+    tracing.active_bits = trace_flags_of(acting.command_giver);
     if (ob.uid)
         ob.uid->heart_beats = wrapping_add(ob.uid->heart_beats, 1);
     reset_eval_cost();
@@ -91,8 +91,8 @@ void run_heart_beat_cycle()
     input_loop.heart_beat_cycle_due = false;
     alarm_clock.rung = false;
     set_alarm_seconds(heart_beat_interval_seconds);
-    driver_time = read_driver_clock();
-    active_user = nullptr;
+    world_clock.driver_time = read_driver_clock();
+    acting.active_user = nullptr;
 
     if (connected_users.count > 0 && heart_beats.queue.count > 0)
         call_heart_beats();
@@ -101,8 +101,8 @@ void run_heart_beat_cycle()
     run_due_call_outs();
 
     this_job.current_object = nullptr;
-    command_giver = nullptr;
-    active_trace_bits = 0;
+    acting.command_giver = nullptr;
+    tracing.active_bits = 0;
     flush_all_output();
     decay_wizlist();
 }

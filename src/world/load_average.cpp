@@ -18,12 +18,12 @@ public:
     void count(int events)
     {
         pending_events_ += events;
-        if (driver_time == last_update_)
+        if (world_clock.driver_time == last_update_)
             return;
-        const double seconds = driver_time - last_update_;
+        const double seconds = world_clock.driver_time - last_update_;
         const double kept = approximate_exp(-seconds / time_constant_seconds);
         per_second_ = kept * per_second_ + (1 - kept) * pending_events_ / seconds;
-        last_update_ = driver_time;
+        last_update_ = world_clock.driver_time;
         pending_events_ = 0;
     }
 

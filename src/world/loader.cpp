@@ -86,7 +86,7 @@ object& load_virtual_object(const load_request& request)
         const object* holder = lookup_object_name_counted(request.name);
         if (holder == &offered)
             return offered;
-        if (!holder && &offered != master_ob) {
+        if (!holder && &offered != the_master.ob) {
             change_object_name(offered, request.name);
             return offered;
         }
@@ -213,7 +213,7 @@ object* compile_and_load_object(const load_request& request)
 {
     const command_giver_scope keep_command_giver;
     require_effective_user();
-    if (master_ob && master_ob->destructed())
+    if (the_master.ob && the_master.ob->destructed())
         assert_master_ob_loaded();
     if (object* existing = lookup_object_name(request.name))
         return existing;
@@ -251,7 +251,7 @@ void rename_object(object& ob, std::string_view new_name)
     if (is_clone_name(name))
         raise_runtime_error("Illegal name to rename_object: '%s'.\n", name.c_str());
     assert_master_ob_loaded();
-    if (&ob == master_ob)
+    if (&ob == the_master.ob)
         raise_runtime_error("Attempt to rename the master object\n");
     if (check_privilege_on_object("rename_object", ob, name) == 0 || ob.destructed())
         return;

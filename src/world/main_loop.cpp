@@ -42,10 +42,10 @@ constexpr std::size_t line_buffer_size = 2000;
 void forget_acting_objects()
 {
     this_job.current_object = nullptr;
-    running_object = nullptr;
-    calling_object = nullptr;
-    command_giver = nullptr;
-    active_user = nullptr;
+    machine.running_object = nullptr;
+    machine.calling_object = nullptr;
+    acting.command_giver = nullptr;
+    acting.active_user = nullptr;
 }
 
 void slow_shut_down(int minutes)
@@ -103,10 +103,10 @@ void serve_line(object& user, std::string_view line)
     reset_eval_cost();
     count_command();
     this_job.current_object = nullptr;
-    active_user = &user;
-    trace_call_depth = 0;
+    acting.active_user = &user;
+    tracing.call_depth = 0;
     dispatch_line(user, line);
-    if (connection_of(command_giver))
+    if (connection_of(acting.command_giver))
         show_prompt();
     else
         flush_all_output();
@@ -135,7 +135,7 @@ void check_object_lists()
 
 void check_between_jobs()
 {
-    CHECK(value_stack_top.sp == value_stack && control_sp == control_stack);
+    CHECK(value_stack_top.sp == value_stack && machine.control_sp == machine.control_stack);
     check_object_lists();
     check_dirty_mapping_list();
     check_call_out_list();
@@ -153,7 +153,7 @@ void run_turn()
 
     char line[line_buffer_size];
     if (next_user_command(line))
-        serve_line(*command_giver, line);
+        serve_line(*acting.command_giver, line);
     if (input_loop.heart_beat_cycle_due)
         run_heart_beat_cycle();
 }

@@ -34,7 +34,7 @@ master_reload reload;
 /// Takes over a reference to `successor`.
 void install_master(object* successor)
 {
-    if (object* const former = std::exchange(master_ob, successor))
+    if (object* const former = std::exchange(the_master.ob, successor))
         release_object(*former);
 }
 
@@ -42,9 +42,9 @@ void install_master(object* successor)
 {
     const svalue* const answer = apply_master_ob("get_root_uid", 0);
     if (!answer || answer->type != T_STRING)
-        fatal_error("get_root_uid() in %s does not work\n", master_file_name);
-    master_ob->uid = &add_wizlist_entry(answer->text());
-    master_ob->euid = master_ob->uid;
+        fatal_error("get_root_uid() in %s does not work\n", the_master.file_name);
+    the_master.ob->uid = &add_wizlist_entry(answer->text());
+    the_master.ob->euid = the_master.ob->uid;
 }
 
 object* load_master_file()
@@ -52,14 +52,14 @@ object* load_master_file()
     // Whoever happens to need the master need not be allowed to load objects.
     const bool may_load = this_job.current_object && (compat_mode || this_job.current_object->euid);
     const scoped_value loader{this_job.current_object, may_load ? this_job.current_object : &loading.master_placeholder};
-    return find_or_load_object(master_file_name);
+    return find_or_load_object(the_master.file_name);
 }
 
 void inaugurate_new_master(object& loaded)
 {
     install_master(&reference_object(loaded));
     if (!this_job.current_object)
-        this_job.current_object = master_ob;
+        this_job.current_object = the_master.ob;
     if constexpr (!compat_mode)
         give_master_its_uid();
     push_integer(RELOADED);
@@ -72,7 +72,7 @@ void settle_old_master()
     if (!reload.old_master)
         return;
     object* const old = std::exchange(reload.old_master, nullptr);
-    if (if_alive(master_ob)) {
+    if (if_alive(the_master.ob)) {
         release_object(*old);
     } else {
         install_master(old);
@@ -83,11 +83,11 @@ void settle_old_master()
 void reload_master()
 {
     std::fputs("assert_master_ob_loaded: Reloading master.c\n", stderr);
-    reload.old_master = std::exchange(master_ob, nullptr);
+    reload.old_master = std::exchange(the_master.ob, nullptr);
     const scope_exit settle{settle_old_master};
     free_auto_include_string();
 
-    if (object* const loaded = load_master_file(); loaded && !master_ob)
+    if (object* const loaded = load_master_file(); loaded && !the_master.ob)
         inaugurate_new_master(*loaded);
     if (reload.old_master)
         assert_master_ob_loaded();
@@ -100,7 +100,7 @@ void revive_master()
         install_master(std::exchange(reload.old_master, nullptr));
     reload.failed = false;
 
-    object& master = *master_ob;
+    object& master = *the_master.ob;
     while (object* const half_made = find_object(master.c_name()))
         destruct_without_master(*half_made);
     const bool intact = revive_object(master);
@@ -118,11 +118,11 @@ void revive_master()
 
 void assert_master_ob_loaded()
 {
-    if (if_alive(master_ob))
+    if (if_alive(the_master.ob))
         return;
     if (reload.old_master || reload.failed)
         revive_master();
-    else if (master_ob)
+    else if (the_master.ob)
         reload_master();
 }
 

@@ -149,7 +149,7 @@ void set_commands_enabled(bool enabled)
         make_command_giver(ob);
     } else {
         ob.clear(O_ENABLE_COMMANDS);
-        command_giver = nullptr;
+        acting.command_giver = nullptr;
     }
 }
 

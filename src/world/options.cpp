@@ -110,7 +110,7 @@ void set_master_file(const char* name)
 {
     if (std::strlen(name) > max_master_name_length)
         exit_saying(EXIT_FAILURE, "Too long master name '%s'\n", name);
-    master_file_name = name;
+    the_master.file_name = name;
 }
 
 void enter_mudlib(const char* directory)
@@ -141,7 +141,7 @@ void read_early_option(const char* word, word_reader& reader)
             options.macros.insert(options.macros.begin(), rest);
         break;
     case 'E':
-        initial_eval_cost = -leading_number(rest);
+        evaluation.initial_cost = -leading_number(rest);
         break;
     case 'M':
         set_master_file(reader.value(rest));

@@ -58,9 +58,9 @@ void exchange_program(object& ob, const replace_program_record& record)
 
 void apply_pending_replace_programs()
 {
-    while (!pending_replace_programs.empty()) {
-        const replace_program_record record = std::move(pending_replace_programs.back());
-        pending_replace_programs.pop_back();
+    while (!replace_programs.pending.empty()) {
+        const replace_program_record record = std::move(replace_programs.pending.back());
+        replace_programs.pending.pop_back();
         if (!record.ob->destructed())
             exchange_program(*record.ob, record);
         release_replace_program_record(record);

@@ -39,8 +39,8 @@ void begin_job(const char* action, const object& ob)
 {
     announce(action, ob);
     reset_eval_cost();
-    command_giver = nullptr;
-    active_trace_bits = 0;
+    acting.command_giver = nullptr;
+    tracing.active_bits = 0;
 }
 
 /// What clean_up is told: how many hold the program, or 0 in a clone.
@@ -67,8 +67,8 @@ void offer_clean_up(object& ob)
 
 void scan_object(object& ob)
 {
-    const std::int32_t idle = driver_time - ob.time_of_ref;
-    if (driver_time > ob.next_reset && !ob.has(O_RESET_STATE)) {
+    const std::int32_t idle = world_clock.driver_time - ob.time_of_ref;
+    if (world_clock.driver_time > ob.next_reset && !ob.has(O_RESET_STATE)) {
         begin_job("RESET", ob);
         call_create_or_reset(ob, reset_kind::periodic);
     } else if (idle > clean_up_idle_seconds && ob.has(O_WILL_CLEAN_UP)) {
@@ -85,7 +85,7 @@ void scan_object(object& ob)
 
 void call_create_or_reset(object& ob, reset_kind kind)
 {
-    ob.next_reset = wrapping_add(driver_time, min_seconds_to_reset + random_below(min_seconds_to_reset));
+    ob.next_reset = wrapping_add(world_clock.driver_time, min_seconds_to_reset + random_below(min_seconds_to_reset));
     if constexpr (compat_mode)
         call_initializers_and_reset(ob, kind);
     else
@@ -95,9 +95,9 @@ void call_create_or_reset(object& ob, reset_kind kind)
 
 void look_for_objects_to_swap()
 {
-    if (driver_time < swap_scan.next_time)
+    if (world_clock.driver_time < swap_scan.next_time)
         return;
-    swap_scan.next_time = wrapping_add(driver_time, scan_period_seconds);
+    swap_scan.next_time = wrapping_add(world_clock.driver_time, scan_period_seconds);
     objects.next_to_scan = objects.list;
     while (object* ob = objects.next_to_scan) {
         objects.next_to_scan = ob->next_all;

@@ -63,7 +63,7 @@ void create_tables()
     allocate_memory_reserves();
     create_shared_string_table();
     create_object_name_table();
-    prepare_lexer(master_file_name, options.macros);
+    prepare_lexer(the_master.file_name, options.macros);
 }
 
 /// Ends the program when the mudlib, which is the current directory by now, has no path that can be read.
@@ -79,19 +79,19 @@ void require_current_directory()
 void load_master()
 {
     this_job.current_object = &loading.master_placeholder;
-    run_start_up_load([] { master_ob = find_or_load_object(master_file_name); });
-    if (!master_ob) {
-        std::fprintf(stderr, "The file %s must be loadable.\n", master_file_name);
+    run_start_up_load([] { the_master.ob = find_or_load_object(the_master.file_name); });
+    if (!the_master.ob) {
+        std::fprintf(stderr, "The file %s must be loadable.\n", the_master.file_name);
         std::exit(EXIT_FAILURE);
     }
-    this_job.current_object = &reference_object(*master_ob);
+    this_job.current_object = &reference_object(*the_master.ob);
 }
 
 [[maybe_unused]] wizlist_entry& ask_master_for_uid(const char* question)
 {
     const svalue* answer = apply_master_ob(question, 0);
     if (!answer || answer->type != T_STRING) {
-        std::fprintf(stderr, "%s() in %s does not work\n", question, master_file_name);
+        std::fprintf(stderr, "%s() in %s does not work\n", question, the_master.file_name);
         std::exit(EXIT_FAILURE);
     }
     return add_wizlist_entry(answer->text());
@@ -101,7 +101,7 @@ void inaugurate_master()
 {
     if constexpr (!compat_mode) {
         wizlist_entry& root = ask_master_for_uid("get_root_uid");
-        master_ob->uid = master_ob->euid = &root;
+        the_master.ob->uid = the_master.ob->euid = &root;
         user_ids.backbone = &ask_master_for_uid("get_bb_uid");
     }
     push_integer(0);
@@ -112,7 +112,7 @@ void ask_master_to_preload(std::string_view file)
 {
     push_malloced_copy(file);
     // The apply absorbs an error, which then shows only in that the function gave no answer.
-    if (!apply_master_ob("preload", 1) && function_exists("preload", *master_ob))
+    if (!apply_master_ob("preload", 1) && function_exists("preload", *the_master.ob))
         report_anomaly();
 }
 
@@ -154,7 +154,7 @@ void start_game(command_line words)
     plug_closed_standard_streams();
     print_banner();
     seed_random(static_cast<std::uint32_t>(read_driver_clock()));
-    driver_time = read_driver_clock();
+    world_clock.driver_time = read_driver_clock();
     read_early_options(words);
     create_tables();
     require_current_directory();

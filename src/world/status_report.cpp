@@ -59,10 +59,10 @@ void show_memory()
 
 void show_tables()
 {
-    const std::uint32_t applies = apply_cache_hits + apply_cache_misses;
+    const std::uint32_t applies = apply_lookups.hits + apply_lookups.misses;
     add_message("Calls to add_message: %u   Packets: %u   Average packet size: %.2f\n\n", outgoing.add_message_calls,
                 outgoing.packets_sent, ratio(outgoing.bytes_sent, outgoing.packets_sent));
-    add_message("Calls to apply_low: %u Cache hits: %.2f%%\n\n", applies, 100 * ratio(apply_cache_hits, applies));
+    add_message("Calls to apply_low: %u Cache hits: %.2f%%\n\n", applies, 100 * ratio(apply_lookups.hits, applies));
     living_name_table_status();
     show_table_lines(true);
 }

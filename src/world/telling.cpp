@@ -26,8 +26,8 @@ void print_string_to_command_giver(std::string_view text)
 {
     if (text.size() > max_written_length)
         raise_runtime_error("Too long string.\n");
-    if (command_giver && command_giver->has(O_ENABLE_COMMANDS) && !command_giver->interactive)
-        send_catch_tell(*command_giver, text);
+    if (acting.command_giver && acting.command_giver->has(O_ENABLE_COMMANDS) && !acting.command_giver->interactive)
+        send_catch_tell(*acting.command_giver, text);
     else
         add_message_text(text);
 }
@@ -42,8 +42,8 @@ std::string blank_out_unprintables(std::string_view text)
 
 std::optional<std::string> shouter_name()
 {
-    if (command_giver) {
-        const svalue* const answer = apply_function("query_real_name", *command_giver, 0);
+    if (acting.command_giver) {
+        const svalue* const answer = apply_function("query_real_name", *acting.command_giver, 0);
         if (answer && answer->type == T_STRING)
             return std::string{answer->text()};
     } else if (this_job.current_object && this_job.current_object->uid) {
@@ -86,7 +86,7 @@ bool interactive_catch_tell(object& ob, std::string_view text)
     if (!user.catch_tell_enabled || &ob == this_job.current_object)
         return false;
 
-    active_trace_bits |= user.trace_flags;
+    tracing.active_bits |= user.trace_flags;
     if (send_catch_tell(ob, text))
         return true;
 
@@ -137,7 +137,7 @@ void print_value_to_command_giver(const svalue& value)
 void shout(std::string_view text)
 {
     const command_giver_scope keep_giver;
-    const object* const shouter = command_giver;
+    const object* const shouter = acting.command_giver;
     const std::string printable = blank_out_unprintables(text);
 
     if (const auto name = shouter_name())

@@ -86,7 +86,7 @@ object* speaking_command_giver()
         return this_job.current_object;
     if (this_job.current_object->shadow_target)
         return this_job.current_object->shadow_target;
-    return command_giver;
+    return acting.command_giver;
 }
 
 } // namespace
@@ -94,7 +94,7 @@ object* speaking_command_giver()
 svalue* efun_write(svalue* sp)
 {
     charge_eval_cost();
-    object* reader = command_giver;
+    object* reader = acting.command_giver;
     if (!reader && this_job.current_object->shadow_target)
         reader = this_job.current_object;
 
@@ -143,7 +143,7 @@ svalue* efun_tell_room(svalue* sp)
 
     audience listeners{argument_count() > 2 ? array_argument(sp, 3).items() : std::span<svalue>{}};
     listeners.add_inventory(*room);
-    listeners.deliver(message, command_giver ? *command_giver : *this_job.current_object);
+    listeners.deliver(message, acting.command_giver ? *acting.command_giver : *this_job.current_object);
     return drop_arguments(sp);
 }
 

@@ -24,7 +24,7 @@ bool can_be_called_out(const svalue& function)
 
 svalue* efun_time(svalue* sp)
 {
-    return replace_with_int(sp, driver_time);
+    return replace_with_int(sp, world_clock.driver_time);
 }
 
 svalue* efun_set_heart_beat(svalue* sp)

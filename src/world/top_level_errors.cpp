@@ -21,7 +21,7 @@ constexpr int ticks_for_report = 512;
 void report_destroyed_object(const std::string& name)
 {
     constexpr const char* format = "error when executing program in destroyed object %s\n";
-    if (command_giver && nested_error_count <= 1)
+    if (acting.command_giver && errors.nested_count <= 1)
         add_message(format, name.c_str());
     write_debug_log(format, name.c_str());
 }
@@ -30,7 +30,7 @@ void report_destroyed_object(const std::string& name)
 /// A fixed text needs no memory; it goes straight to the connection, since a catch_tell would need some.
 void tell_user_of_shortage()
 {
-    if (interactive* const user = connection_of(if_alive(active_user)))
+    if (interactive* const user = connection_of(if_alive(acting.active_user)))
         send_to_connection(*user, "Out of memory. Your command could not be finished.\n");
 }
 
@@ -48,7 +48,7 @@ void stop_failed_heart_beat(object& ob, const error_report& report)
 
 void report_top_level_error(const error_report& report)
 {
-    if (report.object_name && report.program_was_running && nested_error_count < max_nested_errors)
+    if (report.object_name && report.program_was_running && errors.nested_count < max_nested_errors)
         record_wizard_error(report.where.file, '*' + report.message, report.where.line);
     if (report.beating_object && !lookup_object_name_counted(*report.beating_object))
         report_destroyed_object(*report.beating_object);
@@ -58,8 +58,8 @@ void report_top_level_error(const error_report& report)
         return;
     }
 
-    reset_eval_cost(wrapping_subtract(eval_cost, ticks_for_report));
-    const scope_exit take_back{[] { reset_eval_cost(wrapping_add(eval_cost, ticks_for_report)); }};
+    reset_eval_cost(wrapping_subtract(evaluation.cost, ticks_for_report));
+    const scope_exit take_back{[] { reset_eval_cost(wrapping_add(evaluation.cost, ticks_for_report)); }};
     tell_master_of_error("runtime_error", 0, report);
     if (heart_beats.beating)
         stop_failed_heart_beat(*std::exchange(heart_beats.beating, nullptr), report);

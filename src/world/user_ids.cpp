@@ -52,7 +52,7 @@ bool assign_from_answer(object& ob, const svalue& answer)
 
 void assign_uids_from_creator_file(object& ob)
 {
-    if (!master_ob) {
+    if (!the_master.ob) {
         ob.uid = nobody();
         return;
     }

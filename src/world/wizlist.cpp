@@ -117,9 +117,9 @@ void read_wizlist_file()
 
 void decay_wizlist()
 {
-    if (driver_time < wizards.next_decay_time)
+    if (world_clock.driver_time < wizards.next_decay_time)
         return;
-    wizards.next_decay_time = wrapping_add(driver_time, decay_period_seconds);
+    wizards.next_decay_time = wrapping_add(world_clock.driver_time, decay_period_seconds);
     for (wizlist_entry* wizard = wizards.list; wizard; wizard = wizard->next) {
         wizard->score = percent_of(wizard->score, 99);
         wizard->cost = percent_of(wizard->cost, 90);

@@ -26,11 +26,11 @@ TEST(ProgramIds, WhenTheyRunOutAllProgramsAreNumberedAnew)
     program_counts.last_program_id = -3;
     base.program_id = next_program_id();
     heir.program_id = next_program_id();
-    apply_cache[0].program_id = 1;
+    apply_lookups.cache[0].program_id = 1;
 
     EXPECT_EQ(next_program_id(), 3);
     EXPECT_EQ((std::set{base.program_id, heir.program_id}), (std::set{1, 2}));
-    EXPECT_EQ(apply_cache[0].program_id, 0);
+    EXPECT_EQ(apply_lookups.cache[0].program_id, 0);
 }
 
 } // namespace

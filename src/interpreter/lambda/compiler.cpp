@@ -20,7 +20,8 @@ public:
 
     svalue compile(const svalue& expression)
     {
-        const scope_exit charge{[this] { eval_cost = wrapping_add(eval_cost, plan_.step_count() / steps_per_tick); }};
+        const scope_exit charge{
+            [this] { evaluation.cost = wrapping_add(evaluation.cost, plan_.step_count() / steps_per_tick); }};
         plan_.begin({});
         plan_.evaluate(expression);
         plan_.emit(OP_RETURN);

@@ -90,7 +90,7 @@ constexpr std::string_view exit_message = "Exit from ed.\n";
 void leave_editor(interactive& user)
 {
     const held_editor editor = detach_editor(user, ed_mode::ended);
-    command_giver = user.user_object;
+    acting.command_giver = user.user_object;
     if (editor->exit_function)
         call_exit_function(*editor);
     else
@@ -159,12 +159,12 @@ void open_first_file(ed_buffer& editor, const std::string& path)
 
 void ed_start(std::optional<std::string_view> file_name, std::optional<std::string_view> exit_function)
 {
-    if (!connection_of(command_giver))
+    if (!connection_of(acting.command_giver))
         raise_runtime_error("Tried to start an ed session on a non-interative player.\n");
-    if (command_giver->interactive->ed_buffer)
+    if (acting.command_giver->interactive->ed_buffer)
         raise_runtime_error("Tried to start an ed session, when already active.\n");
 
-    object& editing = *command_giver;
+    object& editing = *acting.command_giver;
     const auto path = validate_path_with_master(file_name, editing, "ed_start", file_access::read);
     interactive* const user = connection_of(if_alive(&editing));
     if ((!file_name && !path) || !user || user->ed_buffer || user->removal_started ||
