@@ -1,5 +1,7 @@
-// In place of libFuzzer: gives a target each of the files that the command line names.
+// In place of libFuzzer: gives a target each of the files that the command line names,
+// each in a game of its own, so that what an input does shows without the ones before.
 
+#include "harness/sandbox.h"
 #include "harness/target.h"
 
 #include <fstream>
@@ -19,7 +21,9 @@ int main(int argc, char* argv[])
         }
         inputs.emplace_back(std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{});
     }
-    for (const std::string& input : inputs)
+    for (const std::string& input : inputs) {
         corvane::try_input(input);
+        corvane::leave_sandbox();
+    }
     return inputs.empty() ? EXIT_FAILURE : EXIT_SUCCESS;
 }

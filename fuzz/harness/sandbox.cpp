@@ -35,6 +35,11 @@ constexpr rlim_t largest_file = 4 << 20;
 
 fs::path sandbox_directory;
 
+/// Where the collections report what they free. It outlasts the games.
+int garbage_report = -1;
+
+bool game_is_running = false;
+
 void make_directory()
 {
     std::string name = fs::temp_directory_path() / "corvane-fuzz-XXXXXX";
@@ -104,9 +109,8 @@ void reset_master()
 /// What the collections have reported since the last call.
 std::string take_garbage_report()
 {
-    std::string report(static_cast<std::size_t>(lseek(block_marks.gcollect_outfd, 0, SEEK_CUR)), '\0');
-    if (pread(block_marks.gcollect_outfd, report.data(), report.size(), 0) < 0 ||
-        lseek(block_marks.gcollect_outfd, 0, SEEK_SET) != 0)
+    std::string report(static_cast<std::size_t>(lseek(garbage_report, 0, SEEK_CUR)), '\0');
+    if (pread(garbage_report, report.data(), report.size(), 0) < 0 || lseek(garbage_report, 0, SEEK_SET) != 0)
         throw std::system_error{errno, std::generic_category()};
     return report;
 }
@@ -123,13 +127,23 @@ void enter_sandbox()
         });
         make_directory();
         shut_out_the_host();
-        block_marks.gcollect_outfd = memfd_create("garbage", 0);
+        garbage_report = memfd_create("garbage", 0);
+    }
+    if (!game_is_running) {
+        block_marks.gcollect_outfd = garbage_report;
         start_game(game_options);
         setup_ipc();
         run_job(run_heart_beat_cycle);
         load_fixtures();
+        game_is_running = true;
     }
     seed_random(1);
+}
+
+void leave_sandbox()
+{
+    if (std::exchange(game_is_running, false))
+        reset_driver_state();
 }
 
 void write_sandbox_file(const char* name, std::string_view contents)

@@ -2,8 +2,9 @@
 // fuzz/mudlib laid over it. Its master lets nobody write outside /scratch, and its
 // users sit at the virtual consoles.
 //
-// The driver starts only once in a process, so the game outlasts an input. What
-// stays are the blueprints of the mudlib's own files, which saves compiling them.
+// The game outlasts an input, unless it is left: what stays are the blueprints of
+// the mudlib's own files, which saves compiling them. A game that is left is
+// forgotten whole, and the next input starts a new one, as a new process would.
 #pragma once
 
 #include <span>
@@ -16,6 +17,9 @@ enum class cycles { impossible, possible };
 
 /// Starts the game, unless it runs.
 void enter_sandbox();
+
+/// Ends the game, if it runs, by giving the driver its state at program start. The sandbox's files stay.
+void leave_sandbox();
 
 /// `name` is relative to the mudlib.
 void write_sandbox_file(const char* name, std::string_view contents);

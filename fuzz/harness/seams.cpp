@@ -32,6 +32,12 @@ void poll_devices(std::chrono::milliseconds patience)
 
 void drain_serial_ports() {}
 
+/// The clock starts again where a new process starts it.
+void reset_devices()
+{
+    simulated_microseconds = first_simulated_microseconds;
+}
+
 int run_program(std::initializer_list<const char*>, std::chrono::seconds)
 {
     return -1;

@@ -8,7 +8,8 @@
 namespace corvane {
 
 /// What the driver's clock says. It moves only when the driver waits.
-inline std::int64_t simulated_microseconds = 1'000'000'000;
+constexpr std::int64_t first_simulated_microseconds = 1'000'000'000;
+inline std::int64_t simulated_microseconds = first_simulated_microseconds;
 
 /// Set when the driver gives the terminal back, which it does only on its way out.
 inline bool driver_is_ending = false;

@@ -1,23 +1,35 @@
 #include "world/start_up.h"
 
 #include "compat/init_file.h"
+#include "compat/state_reset.h"
 #include "compiler/simul_efuns.h"
+#include "compiler/state_reset.h"
+#include "files/state_reset.h"
 #include "files/temporary_files.h"
+#include "host/state_reset.h"
 #include "interpreter/master.h"
+#include "interpreter/state_reset.h"
 #include "lexer/includes.h"
 #include "lexer/predefined_macros.h"
+#include "lexer/state_reset.h"
+#include "memory/state_reset.h"
 #include "platform/signals.h"
+#include "platform/state_reset.h"
+#include "text/state_reset.h"
+#include "users/state_reset.h"
 #include "values/allocator.h"
 #include "values/arena.h"
 #include "values/array.h"
 #include "values/messages.h"
 #include "values/reserves.h"
 #include "values/runtime_error.h"
+#include "values/state_reset.h"
 #include "world/debug_log.h"
 #include "world/driver_clock.h"
 #include "world/loader.h"
 #include "world/object_names.h"
 #include "world/random.h"
+#include "world/state_reset.h"
 #include "world/user_ids.h"
 #include "world/wizlist.h"
 
@@ -170,6 +182,24 @@ void start_game(command_line words)
     read_wizlist_file();
     set_include_dirs(apply_master_ob("define_include_dirs", 0));
     preload();
+}
+
+void reset_driver_state()
+{
+    reset_world_state();
+    reset_users_state();
+    // The swap file is known as this process's own by the lock that the files keep.
+    reset_memory_state();
+    reset_files_state();
+    reset_text_state();
+    if constexpr (compat_mode)
+        reset_compat_state();
+    reset_interpreter_state();
+    reset_compiler_state();
+    reset_lexer_state();
+    reset_values_state();
+    reset_host_state();
+    reset_platform_state();
 }
 
 } // namespace corvane

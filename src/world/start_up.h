@@ -8,9 +8,15 @@
 
 namespace corvane {
 
-/// Once for a process. Afterwards objects can be loaded and called; no channel is open yet.
-/// Ends the program when the command line or the master is of no use.
+/// Once for a process, or again after reset_driver_state(). Afterwards objects can be loaded and called; no channel is
+/// open yet. Ends the program when the command line or the master is of no use.
 void start_game(command_line words);
+
+/// Gives every subsystem its state at program start, so that start_game() can run again in the same process: the
+/// floors above first, since nothing is freed, and the heap, with all that it held, last. What a game had open is
+/// closed: the debug log, the swap file (which goes), the serial lines and the terminal, given back to the operator.
+/// The mudlib stays the current directory, and the signal handlers stay.
+void reset_driver_state();
 
 /// Tells the operator that an error has ended a load of the start-up.
 void report_anomaly();
