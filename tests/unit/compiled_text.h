@@ -2,8 +2,11 @@
 #pragma once
 
 #include "compiler/compile.h"
+#include "compiler/state_reset.h"
 #include "lexer/predefined_macros.h"
+#include "lexer/state_reset.h"
 #include "values/shared_strings.h"
+#include "values/state_reset.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -11,9 +14,12 @@
 
 namespace corvane {
 
-/// What a suite of such tests sets up once, before its first compile.
+/// What each test sets up before its first compile, on a compiler and a heap as at program start.
 inline void prepare_compiling()
 {
+    reset_compiler_state();
+    reset_lexer_state();
+    reset_values_state();
     create_shared_string_table();
     prepare_lexer("master", {});
 }

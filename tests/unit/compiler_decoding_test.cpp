@@ -11,7 +11,7 @@ namespace {
 
 class Decoding : public testing::Test {
 protected:
-    static void SetUpTestSuite() { prepare_compiling(); }
+    void SetUp() override { prepare_compiling(); }
 
     static compile_result compile(const std::string& source) { return compile_text(source); }
 

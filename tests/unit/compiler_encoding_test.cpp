@@ -33,7 +33,7 @@ bytes escaped(instruction code)
 
 class Encoding : public testing::Test {
 protected:
-    static void SetUpTestSuite() { prepare_compiling(); }
+    void SetUp() override { prepare_compiling(); }
 
     /// A pragma of one test does not reach the next.
     static compile_result compile(const std::string& source)

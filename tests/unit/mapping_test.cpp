@@ -4,6 +4,7 @@
 #include "values/mapping_parts.h"
 #include "values/reserves.h"
 #include "values/scoped_value.h"
+#include "values/state_reset.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -95,7 +96,12 @@ private:
 
 class Mapping : public testing::Test {
 protected:
-    static void SetUpTestSuite() { create_shared_string_table(); }
+    void SetUp() override
+    {
+        reset_values_state();
+        create_shared_string_table();
+        string_references_ = shared_strings.asked_for.references;
+    }
 
     void TearDown() override
     {
@@ -107,7 +113,7 @@ protected:
     }
 
 private:
-    std::uint32_t string_references_ = shared_strings.asked_for.references;
+    std::uint32_t string_references_ = 0;
 };
 
 TEST_F(Mapping, ARandomRunAgreesWithAModelAndFreesEverything)

@@ -1,6 +1,7 @@
 #include "values/allocator.h"
 #include "values/main_loop_jobs.h"
 #include "values/reserves.h"
+#include "values/state_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,8 @@ class Reserves : public testing::Test {
 protected:
     void SetUp() override
     {
+        reset_values_state();
         allocator.max_malloced = 2 << 20;
-        memory.privilege = memory_privilege::user;
-        memory.exhausted = main_loop_jobs.gc_requested = false;
-        memory.slow_shutdown_minutes = 0;
         allocate_memory_reserves();
     }
 

@@ -1,4 +1,5 @@
 #include "values/shared_strings.h"
+#include "values/state_reset.h"
 #include "values/string_hash.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,11 @@ namespace {
 
 class SharedStrings : public testing::Test {
 protected:
-    static void SetUpTestSuite() { create_shared_string_table(); }
+    void SetUp() override
+    {
+        reset_values_state();
+        create_shared_string_table();
+    }
 };
 
 TEST_F(SharedStrings, EqualTextsAreOneStringUntilItsLastRelease)
