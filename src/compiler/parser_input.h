@@ -45,7 +45,7 @@ int next_parser_token(parser_value* value, source_position* position);
 
 void report_parser_error(std::string_view message);
 
-/// Parses the whole input. What went wrong shows in compile_error_count.
+/// Parses the whole input. What went wrong shows in compilation.compile_error_count.
 void parse_program();
 
 } // namespace corvane

@@ -227,8 +227,8 @@ inline program_accounts program_counts;
 /// An id that no other program in memory has.
 std::int32_t next_program_id();
 
-/// For when the ids have run out: numbers all programs anew from 1, and leaves last_program_id at the last id that it
-/// gave. Defined beside the garbage collector.
+/// For when the ids have run out: numbers all programs anew from 1, and leaves program_counts.last_program_id at the
+/// last id that it gave. Defined beside the garbage collector.
 void renumber_program_ids();
 
 void reference_prog(program& prog, const char* reason);

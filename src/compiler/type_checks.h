@@ -1,7 +1,7 @@
 // The checks that code with declared types gets, and the words in which they name a type.
 //
 // Every expression has a type, checked or not, since casts depend on it. Only
-// the complaints are confined to where exact_types is set.
+// the complaints are confined to where type_checks.exact_types is set.
 #pragma once
 
 #include "compiler/program.h"

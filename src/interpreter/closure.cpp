@@ -114,7 +114,8 @@ svalue make_efun_closure_from_name(std::string_view name)
     if (!name.empty() && is_identifier_character(name.front()))
         return closure_from_identifier(name);
     const auto symbol = parse_operator_symbol(name);
-    return symbol && symbol->spelling == name ? instruction_closure(symbol->code, *this_job.current_object) : int_value(0);
+    return symbol && symbol->spelling == name ? instruction_closure(symbol->code, *this_job.current_object)
+                                              : int_value(0);
 }
 
 void rebind_closure(svalue& closure, object& owner)

@@ -7,7 +7,8 @@
 
 namespace corvane {
 
-/// Runs the body of a catch and pushes 0, the error or the thrown value. program_counter is the code after the catch.
+/// Runs the body of a catch and pushes 0, the error or the thrown value. machine.program_counter is the code after the
+/// catch.
 void run_catch(const code_byte* body);
 
 /// The result replaces the arguments.

@@ -87,8 +87,8 @@ inline void check_call_depth()
     ++tracing.call_depth;
 }
 
-/// Runs from program_counter until the topmost outer frame returns, or the topmost catch ends. That frame is left to
-/// the caller to pop; the result is on top of the stack.
+/// Runs from machine.program_counter until the topmost outer frame returns, or the topmost catch ends. That frame is
+/// left to the caller to pop; the result is on top of the stack.
 void interpret_instructions();
 
 } // namespace corvane

@@ -32,7 +32,7 @@ inline trace_state tracing;
 /// The trace flags of `ob`'s connection; 0 when it is null or has none.
 std::uint32_t trace_flags_of(const object* ob);
 
-/// The function has been entered: the registers are its own, and its arguments begin at frame_pointer.
+/// The function has been entered: the registers are its own, and its arguments begin at machine.frame_pointer.
 void trace_call(function_header function);
 
 /// The function has returned the value on top of the stack.

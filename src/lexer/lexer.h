@@ -26,7 +26,8 @@ struct lexer_state {
 };
 inline lexer_state lexing;
 
-/// Starts on an open file whose name is in current_file_name. The descriptor and the name remain the caller's.
+/// Starts on an open file whose name is in compilation.current_file_name. The descriptor and the name remain the
+/// caller's.
 void begin_lexing_file(int descriptor);
 
 /// The next token; TOKEN_END from the end of the input on, or once an error has made going on pointless.
@@ -34,7 +35,7 @@ void begin_lexing_file(int descriptor);
 token next_token();
 
 /// Closes the include files, and forgets the file's macros, its literals and the meanings that it gave to names.
-/// current_file_name is the main file's again. Never raises.
+/// compilation.current_file_name is the main file's again. Never raises.
 void end_lexing_file();
 
 /// For when the host has run out of descriptors: gives back those of the include files, which fails the running

@@ -46,10 +46,10 @@ inline svalue lambda_bound_by(const svalue& closure)
     return closure_value(CLOSURE_KIND_UNBOUND_LAMBDA, *closure.as<bound_lambda_record>().lambda);
 }
 
-/// Clears the counts of all that an object of obj_list holds. Its own count becomes 1, for that list.
+/// Clears the counts of all that an object of objects.list holds. Its own count becomes 1, for that list.
 void gc_clear_live_object(object& ob);
 
-/// Marks an object of obj_list, and counts all that it holds.
+/// Marks an object of objects.list, and counts all that it holds.
 void gc_count_live_object(object& ob);
 
 /// Ends the count phase. Destructed objects, and closures bound to them, were taken from their holders but counted

@@ -18,7 +18,8 @@ object* find_loaded_object(std::string_view name)
 
 svalue make_initial_closure(int literal)
 {
-    return make_unresolved_closure(literal, this_job.current_object ? *this_job.current_object : loading.master_placeholder);
+    return make_unresolved_closure(literal,
+                                   this_job.current_object ? *this_job.current_object : loading.master_placeholder);
 }
 
 std::int32_t compile_time()

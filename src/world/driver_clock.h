@@ -13,7 +13,7 @@
 namespace corvane {
 
 /// The game's time, never less than the last answer. Logs each step back of the host's clock once. Does not change
-/// driver_time.
+/// world_clock.driver_time.
 std::int32_t read_driver_clock();
 
 /// Forgets the readings, as at program start: the next answer is the host's time, whatever the last one was.

@@ -33,8 +33,8 @@ struct heart_beat_schedule {
 };
 inline heart_beat_schedule heart_beats;
 
-/// Restarts the alarm, advances driver_time, and runs the heart beats, the scan of idle objects and the due call_outs.
-/// Only between jobs. An error in a heart beat ends the cycle, and goes to the caller's recovery point.
+/// Restarts the alarm, advances world_clock.driver_time, and runs the heart beats, the scan of idle objects and the due
+/// call_outs. Only between jobs. An error in a heart beat ends the cycle, and goes to the caller's recovery point.
 void run_heart_beat_cycle();
 
 /// True when that changed anything.

@@ -167,8 +167,9 @@ void adopt_initial_values(object& ob)
 
 void create_blueprint(object& ob)
 {
-    const scoped_value as_loader{this_job.current_object,
-                                 this_job.current_object == &loading.master_placeholder ? nullptr : this_job.current_object};
+    const scoped_value as_loader{this_job.current_object, this_job.current_object == &loading.master_placeholder
+                                                              ? nullptr
+                                                              : this_job.current_object};
     call_create_or_reset(ob, reset_kind::creation);
 }
 

@@ -23,10 +23,10 @@ enum inauguration { REVIVED_INTACT = 1, REVIVED_CLEARED, RELOADED };
 
 /// The reload under way, or how the last one ended.
 struct master_reload {
-    /// Has the reference that it had as master_ob. Not null while a reload is under way.
+    /// Has the reference that it had as the_master.ob. Not null while a reload is under way.
     object* old_master = nullptr;
 
-    /// The last reload ended in an error, and left the old master in master_ob.
+    /// The last reload ended in an error, and left the old master in the_master.ob.
     bool failed = false;
 };
 master_reload reload;
@@ -51,7 +51,8 @@ object* load_master_file()
 {
     // Whoever happens to need the master need not be allowed to load objects.
     const bool may_load = this_job.current_object && (compat_mode || this_job.current_object->euid);
-    const scoped_value loader{this_job.current_object, may_load ? this_job.current_object : &loading.master_placeholder};
+    const scoped_value loader{this_job.current_object,
+                              may_load ? this_job.current_object : &loading.master_placeholder};
     return find_or_load_object(the_master.file_name);
 }
 
@@ -66,7 +67,8 @@ void inaugurate_new_master(object& loaded)
     apply_master_ob("inaugurate_master", 1);
 }
 
-/// However the reload ended, somebody is in master_ob afterwards: no master means start-up, when objects load unasked.
+/// However the reload ended, somebody is in the_master.ob afterwards: no master means start-up, when objects load
+/// unasked.
 void settle_old_master()
 {
     if (!reload.old_master)

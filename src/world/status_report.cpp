@@ -48,13 +48,14 @@ void show_memory()
     add_message("Objects:\t\t\t%8d %8d\n", objects.count, objects.bytes);
     add_message("Arrays:\t\t\t\t%8d %8d\n", arrays.count, arrays.memory);
     add_message("Mappings:\t\t\t%8d %8d\n", all_mappings.count, sum_mapping_memory());
-    add_message("Prog blocks:\t\t\t%8d %8d (%d swapped, %d Kbytes)\n", program_counts.program_totals.count, program_counts.program_totals.bytes,
-                swapped.used_blocks - swapped.unswapped_blocks, (swapped.used_bytes - swapped.unswapped_bytes) / 1024);
+    add_message("Prog blocks:\t\t\t%8d %8d (%d swapped, %d Kbytes)\n", program_counts.program_totals.count,
+                program_counts.program_totals.bytes, swapped.used_blocks - swapped.unswapped_blocks,
+                (swapped.used_bytes - swapped.unswapped_bytes) / 1024);
     add_message("Memory reserved:\t\t\t %8d\n", reserved_bytes());
     const long long table_bytes = show_table_lines(false);
     add_message("\t\t\t\t\t --------\n");
-    add_message("Total:\t\t\t\t\t %8lld\n", table_bytes + program_counts.program_totals.bytes + arrays.memory + objects.bytes +
-                                                sum_mapping_memory() + reserved_bytes());
+    add_message("Total:\t\t\t\t\t %8lld\n", table_bytes + program_counts.program_totals.bytes + arrays.memory +
+                                                objects.bytes + sum_mapping_memory() + reserved_bytes());
 }
 
 void show_tables()

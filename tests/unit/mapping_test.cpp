@@ -26,7 +26,7 @@ svalue make_key(int id)
     return new_string_value("key " + std::to_string(id));
 }
 
-/// Values are arrays, so that array_count shows one that is lost.
+/// Values are arrays, so that arrays.count shows one that is lost.
 svalue boxed(int number)
 {
     const svalue item = int_value(number);
