@@ -5,7 +5,6 @@
 // next question; when its file no longer loads, the old one is revived.
 #pragma once
 
-#include "config/settings.h"
 #include "interpreter/apply.h"
 
 namespace corvane {
@@ -18,8 +17,9 @@ struct master_record {
     /// One reference of its own. Null only until the first master is loaded, and while another is being loaded.
     object* ob = nullptr;
 
-    /// The option -M changes it.
-    const char* file_name = default_master_file;
+    /// Start-up sets the mode's default, default_master_file, and the option -M then changes it. It is not the
+    /// initialiser, which the files built once for both programs would each give as their own mode's.
+    const char* file_name = nullptr;
 
     /// What the next master apply is lent when it starts near the limit. Each nested loan is half the one before.
     int eval_reserve = full_eval_reserve;

@@ -5,6 +5,7 @@
 // not survive its first steps), the old one is revived instead.
 #include "world/master_reload.h"
 
+#include "config/mode.h"
 #include "interpreter/master.h"
 #include "lexer/auto_include.h"
 #include "values/runtime_error.h"

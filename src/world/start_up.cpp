@@ -4,6 +4,7 @@
 #include "compat/state_reset.h"
 #include "compiler/simul_efuns.h"
 #include "compiler/state_reset.h"
+#include "config/settings.h"
 #include "files/state_reset.h"
 #include "files/temporary_files.h"
 #include "host/state_reset.h"
@@ -167,6 +168,7 @@ void start_game(command_line words)
     print_banner();
     seed_random(static_cast<std::uint32_t>(read_driver_clock()));
     world_clock.driver_time = read_driver_clock();
+    the_master.file_name = default_master_file;
     read_early_options(words);
     create_tables();
     require_current_directory();

@@ -1,5 +1,6 @@
 #include "world/user_ids.h"
 
+#include "config/mode.h"
 #include "interpreter/master.h"
 #include "values/array.h"
 #include "values/runtime_error.h"
