@@ -103,7 +103,8 @@ void serial_setup()
     // A directory, say, opens but cannot be read: the game must not go on as if it had no lines.
     if (file.bad())
         refuse_configuration("can't open", name);
-    std::atexit(drain_serial_ports);
+    // Once for the process, however often the game is started in it.
+    [[maybe_unused]] static const int drains_at_exit = std::atexit(drain_serial_ports);
 }
 
 int serial_accept()

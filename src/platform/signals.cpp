@@ -50,6 +50,13 @@ void on_deadly_signal(int number)
 /// Unlike SIG_IGN, this is not inherited by the programs that the operator runs.
 void on_harmless_signal(int /*number*/) {}
 
+/// Chooses when the signal comes, so that a game started again in the process answers as it was started.
+void on_hang_up(int number)
+{
+    if (!host_signals.started_on_terminal)
+        on_shutdown_signal(number);
+}
+
 void handle_unless_taken(int number, void (*handler)(int))
 {
     struct sigaction action {};
@@ -79,7 +86,7 @@ void handle_host_signals()
     host_signals.started_on_terminal = isatty(STDIN_FILENO) != 0;
     for (const int number : {SIGTERM, SIGINT})
         handle_unless_taken(number, on_shutdown_signal);
-    handle_unless_taken(SIGHUP, host_signals.started_on_terminal ? on_harmless_signal : on_shutdown_signal);
+    handle_unless_taken(SIGHUP, on_hang_up);
 
     // A write past the host's limit on file sizes is to fail as on a full disk.
     for (const int number : {SIGPIPE, SIGXFSZ})

@@ -106,7 +106,8 @@ void open_terminal()
     if (tcgetattr(STDIN_FILENO, &terminal.original_modes) != 0)
         return;
     terminal.output = open_for_output();
-    std::atexit(restore_terminal);
+    // Once for the process, however often the game is started in it.
+    [[maybe_unused]] static const int restores_at_exit = std::atexit(restore_terminal);
     std::fflush(stdout);
     if (!start_curses())
         return;
@@ -164,6 +165,7 @@ void reclaim_terminal()
 
 void reset_terminal()
 {
+    // The farewell has undone what ncurses set, as endwin would; the screen's storage is all that is left.
     restore_terminal();
     if (terminal.screen)
         delscreen(terminal.screen);
