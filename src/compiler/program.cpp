@@ -120,4 +120,9 @@ void free_prog(program& prog, bool free_everything)
         free_block(&prog);
 }
 
+function_location locate_function_elsewhere(program& whole, int index)
+{
+    return locate_function_from(whole, {&whole, {}, 0, 0}, index);
+}
+
 } // namespace corvane

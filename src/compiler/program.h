@@ -175,10 +175,16 @@ inline void enter_inherit(const program& whole, function_location& place, const 
     return place;
 }
 
+/// locate_function for a function that is not the program's own: out of line, so that the common case is short.
+[[gnu::noinline]] function_location locate_function_elsewhere(program& whole, int index);
+
 /// The function at `index` of an object whose program is `whole`.
-inline function_location locate_function(program& whole, int index)
+[[gnu::always_inline]] inline function_location locate_function(program& whole, int index)
 {
-    return locate_function_from(whole, {&whole, {}, 0, 0}, index);
+    const function_word word = (&*whole.function_table)[index];
+    if ((word & FUNC_INHERITED) != 0) [[unlikely]]
+        return locate_function_elsewhere(whole, index);
+    return {&whole, {&*whole.code + (word & code_offset_mask)}, 0, 0};
 }
 
 /// What OP_CALL_EXPLICIT_INHERITED calls in an object whose program is `whole`. `caller` is the running program with
