@@ -197,7 +197,7 @@ void plan_lfun_call(lambda_plan& plan, const svalue& closure, lambda_operands ar
 void plan_instruction(lambda_plan& plan, const svalue& closure, lambda_operands operands, lambda_use use)
 {
     const instruction code = closure_instruction(closure);
-    if (plan_special_form(plan, code, operands, use))
+    if (plan_control_form(plan, code, operands, use))
         return;
     if (closure.subtype < CLOSURE_KIND_EFUN)
         raise_runtime_error("Unimplemented operator %s for lambda()\n", instruction_name(code));

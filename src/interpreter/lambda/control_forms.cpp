@@ -225,7 +225,7 @@ bool plan_value_form(lambda_plan& plan, instruction form, lambda_operands operan
 
 } // namespace
 
-bool plan_special_form(lambda_plan& plan, instruction form, lambda_operands operands, lambda_use use)
+bool plan_control_form(lambda_plan& plan, instruction form, lambda_operands operands, lambda_use use)
 {
     if (form == OP_POP_VALUE)
         plan_sequence(plan, operands, use);
